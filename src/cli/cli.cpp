@@ -41,11 +41,13 @@ constexpr const char* kUsage =
     "  torvel-cli unpack FILE.san OUT.png|OUT.bmp\n"
     "      Writes all cells side by side as one picture, in the format of OUT's extension.\n"
     "  torvel-cli export FILE.san OUT.gif|OUT.webp|OUT.apng|OUT.png [--scale N] [--no-dither]\n"
-    "                 [--once] [--interval MS]\n"
+    "                 [--quality Q] [--once] [--interval MS]\n"
     "      Writes the animation as the preview plays it (Flip, Mirror and Transparent applied)\n"
-    "      as an animated GIF, a lossless animated WebP or an animated PNG, by OUT's extension.\n"
+    "      as an animated GIF, an animated WebP or an animated PNG, by OUT's extension.\n"
     "      --scale N enlarges each pixel to N x N (1 to 8, default 1); --no-dither maps GIF\n"
-    "      colours without dithering; --once plays once instead of looping; --interval MS\n"
+    "      colours without dithering; --quality Q (1 to 100, default 100) trades colour for a\n"
+    "      smaller GIF or WebP below 100 (WebP is lossless at 100 and lossy below);\n"
+    "      --once plays once instead of looping; --interval MS\n"
     "      shows each frame for MS milliseconds (10 to 60000) instead of the animation's\n"
     "      interval. A still animation plays at 10 frames a second.\n"
     "  torvel-cli --help\n"
@@ -349,6 +351,18 @@ int TCli::Unpack(const std::vector<std::string>& args) {
   return kDone;
 }
 
+// A numeric option of export, its range and what is said when it is out of it.
+struct TNumberOption {
+  int Least, Most;
+  const char* Wrong;
+};
+constexpr TNumberOption kScaleOption{1, TExportOptions::kMostScale,
+                                     "--scale needs a whole number from 1 to 8"};
+constexpr TNumberOption kQualityOption{1, TExportOptions::kBestQuality,
+                                       "--quality needs a whole number from 1 to 100"};
+constexpr TNumberOption kIntervalOption{
+    10, 60000, "--interval needs a whole number of milliseconds from 10 to 60000"};
+
 // Reads export's options into options and files; the reason for a wrong command line otherwise.
 std::optional<std::string> ParseExportArguments(const std::vector<std::string>& args,
                                                 TExportOptions& options,
@@ -356,18 +370,21 @@ std::optional<std::string> ParseExportArguments(const std::vector<std::string>& 
                                                 std::optional<int>& interval) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--scale" || a == "--interval") {
+    if (a == "--scale" || a == "--interval" || a == "--quality") {
       const std::optional<int> value = i + 1 < args.size() ? ParseInt(args[++i]) : std::nullopt;
-      const bool scale = a == "--scale";
-      if (!value || *value < (scale ? 1 : 10) ||
-          *value > (scale ? TExportOptions::kMostScale : 60000)) {
-        return scale ? "--scale needs a whole number from 1 to 8"
-                     : "--interval needs a whole number of milliseconds from 10 to 60000";
+      const TNumberOption& option = a == "--scale"     ? kScaleOption
+                                    : a == "--quality" ? kQualityOption
+                                                       : kIntervalOption;
+      const int number = value.value_or(option.Least - 1);
+      if (number < option.Least || number > option.Most) {
+        return option.Wrong;
       }
-      if (scale) {
-        options.Scale = *value;
+      if (a == "--scale") {
+        options.Scale = number;
+      } else if (a == "--quality") {
+        options.Quality = number;
       } else {
-        interval = *value;
+        interval = number;
       }
     } else if (a == "--no-dither") {
       options.Dither = false;

@@ -55,13 +55,37 @@ class TFrameWalk {
   const std::vector<uint8_t>* previous_ = nullptr;
 };
 
+// Walks the frames in order, keeping the one after the current one at hand.
+class TFrameLookahead {
+ public:
+  explicit TFrameLookahead(const TExportFrames& frames) : frames_(frames) {}
+  // Moves on to frame k, which must be the one after the last (or 0 to start again).
+  const std::vector<uint8_t>& Move(int k) {
+    current_ = k == 0 ? &frames_.Frame(0, buffers_[0]) : next_;
+    next_ = k + 1 < frames_.Count() ? &frames_.Frame(k + 1, buffers_[(k + 1) % 2]) : nullptr;
+    return *current_;
+  }
+  // The frame after the current one; null after the last.
+  const std::vector<uint8_t>* Next() const { return next_; }
+
+ private:
+  const TExportFrames& frames_;
+  std::vector<uint8_t> buffers_[2];
+  const std::vector<uint8_t>* current_ = nullptr;
+  const std::vector<uint8_t>* next_ = nullptr;
+};
+
 // How an animation is written.
 struct TExportOptions {
   static constexpr int kMostScale = 8;
   static constexpr int kStillDelayMs = 100;  // a still animation plays at 10 frames a second
 
+  static constexpr int kBestQuality = 100;
+
   int Scale = 1;  // 1..8, each pixel becomes Scale x Scale pixels
   bool Dither = true;
+  // 1..100: below 100, GIF and WebP give up some colour for a smaller file; WebP is lossy.
+  int Quality = kBestQuality;
   bool Loop = true;  // forever; otherwise once
   int DelayMs = kStillDelayMs;
 };

@@ -2,107 +2,93 @@
 
 #include <libimagequant.h>
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "export/color_index.h"
 #include "export/encoders.h"
 #include "export/frame_area.h"
 #include "platform/error_texts.h"
 
 namespace torvel {
+
+int TGifPalette::IndexOf(uint32_t color) const {
+  for (size_t i = 0; i < Colors.size(); ++i) {
+    if (Colors[i] == color) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+float TGifColorChoices::DitherLevel() const {
+  return Dither ? std::clamp((Quality - 40) / 60.0f, 0.0f, 1.0f) : 0.0f;
+}
+
+int TGifColorChoices::ChangeTolerance() const {
+  return (100 - Quality) / 20;
+}
+
+int TGifColorChoices::RunTolerance() const {
+  return (100 - Quality) / 5;
+}
+
 namespace {
 
-constexpr uint32_t kTransparentPixel = 0;  // every pixel of alpha 0 counts as this one colour
 constexpr int kGifColors = 256;
-// A frame whose error with the shared palette is this many times the shared palette's average
-// error, and clearly visible, gets a palette of its own: most often a frame of other colours.
-constexpr double kOwnPaletteErrorRatio = 2.0;
-constexpr double kLeastVisibleError = 4.0;  // mean squared error per channel
 
-uint32_t PixelAt(const std::vector<uint8_t>& rgba, size_t i) {
-  uint32_t pixel;
-  std::memcpy(&pixel, &rgba[i * 4], 4);
-  return (pixel >> 24) == 0 ? kTransparentPixel : pixel;
-}
-
-// The distinct colours of an animation while there are at most 256 of them, each with its
-// palette index: a small open-addressing table, as most exports have few colours.
-class TColorCounter {
- public:
-  // False once a 257th colour turns up.
-  bool Add(uint32_t color) {
-    size_t slot = Slot(color);
-    if (used_[slot]) {
-      return true;
-    }
-    if (colors_.size() == kGifColors) {
-      return false;
-    }
-    used_[slot] = true;
-    keys_[slot] = color;
-    indices_[slot] = static_cast<uint8_t>(colors_.size());
-    colors_.push_back(color);
-    return true;
-  }
-  uint8_t IndexOf(uint32_t color) const { return indices_[Slot(color)]; }
-  const std::vector<uint32_t>& Colors() const { return colors_; }
-
- private:
-  static constexpr size_t kSlots = 1024;
-  size_t Slot(uint32_t color) const {
-    size_t slot = (color * 2654435761u) >> 22;
-    while (used_[slot] && keys_[slot] != color) {
-      slot = (slot + 1) % kSlots;
-    }
-    return slot;
-  }
-  std::array<bool, kSlots> used_{};
-  std::array<uint32_t, kSlots> keys_{};
-  std::array<uint8_t, kSlots> indices_{};
-  std::vector<uint32_t> colors_;
-};
-
-// Indexes the frames exactly when their colours fit one palette with room for transparency
-// (or fill it wholly, when nothing is transparent). False when they do not fit.
-bool IndexExactly(const TExportFrames& frames, TIndexedFrames& indexed) {
-  TColorCounter counter;
-  const size_t pixels = frames.PixelCount();
-  std::vector<uint8_t> made;
-  for (int k = 0; k < frames.Count(); ++k) {
-    const std::vector<uint8_t>& frame = frames.Frame(k, made);
-    uint32_t last = ~PixelAt(frame, 0);
-    for (size_t i = 0; i < pixels; ++i) {
-      const uint32_t pixel = PixelAt(frame, i);
-      if (pixel != last && !counter.Add(pixel)) {
-        return false;
-      }
-      last = pixel;
-    }
-  }
-  TGifPalette palette;
-  palette.Colors = counter.Colors();
-  for (size_t i = 0; i < palette.Colors.size(); ++i) {
-    if (palette.Colors[i] == kTransparentPixel) {
-      palette.Transparent = static_cast<int>(i);
-    }
-  }
+// Gives the palette an entry for transparency when it has none and there is room.
+void KeepRoomForTransparency(TGifPalette& palette) {
+  palette.Transparent = palette.IndexOf(kClearPixel);
   if (palette.Transparent < 0 && palette.Colors.size() < kGifColors) {
     palette.Transparent = static_cast<int>(palette.Colors.size());
-    palette.Colors.push_back(kTransparentPixel);
+    palette.Colors.push_back(kClearPixel);
   }
-  indexed.Palettes.assign(size_t(frames.Count()), palette);
-  indexed.Indices.clear();
-  for (int k = 0; k < frames.Count(); ++k) {
-    const std::vector<uint8_t>& frame = frames.Frame(k, made);
-    std::vector<uint8_t> indices(pixels);
-    for (size_t i = 0; i < pixels; ++i) {
-      indices[i] = counter.IndexOf(PixelAt(frame, i));
-    }
-    indexed.Indices.push_back(std::move(indices));
-  }
-  return true;
 }
+
+// The animation's colours, each kept exactly in one palette.
+class TExactMapper : public TGifColorMapper {
+ public:
+  // Null when the frames have more colours than one palette holds with room for transparency
+  // (or than it holds at all, when nothing is transparent).
+  static std::unique_ptr<TExactMapper> Make(const TExportFrames& frames) {
+    auto mapper = std::make_unique<TExactMapper>();
+    std::vector<uint8_t> made;
+    for (int k = 0; k < frames.Count(); ++k) {
+      const auto* pixels = reinterpret_cast<const uint32_t*>(frames.Frame(k, made).data());
+      uint32_t last = ~ShownPixel(pixels[0]);
+      for (size_t i = 0; i < frames.PixelCount(); ++i) {
+        const uint32_t pixel = ShownPixel(pixels[i]);
+        if (pixel != last && !mapper->index_.Add(pixel)) {
+          return nullptr;
+        }
+        last = pixel;
+      }
+    }
+    mapper->palette_.Colors = mapper->index_.Colors();
+    KeepRoomForTransparency(mapper->palette_);
+    return mapper;
+  }
+
+  const TGifPalette& GlobalPalette() const override { return palette_; }
+
+  bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) override {
+    palette = palette_;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(part.Rgba);
+    indices.resize(size_t(part.Width) * part.Height);
+    const uint8_t clear = static_cast<uint8_t>(std::max(palette_.Transparent, 0));
+    for (size_t i = 0; i < indices.size(); ++i) {
+      const uint32_t pixel = ShownPixel(pixels[i]);
+      indices[i] = pixel == kClearPixel ? clear : static_cast<uint8_t>(index_.Find(pixel));
+    }
+    return true;
+  }
+
+ private:
+  TColorIndex index_;
+  TGifPalette palette_;
+};
 
 struct TLiqDeleter {
   void operator()(liq_attr* p) const { liq_attr_destroy(p); }
@@ -113,58 +99,140 @@ struct TLiqDeleter {
 template <typename T>
 using TLiqPtr = std::unique_ptr<T, TLiqDeleter>;
 
-// The palette of a quantization, with an entry for transparency added when it has none.
+// The palette of a quantization, as its latest mapping left it, with an entry for transparency.
 TGifPalette PaletteOf(liq_result* result) {
   const liq_palette* entries = liq_get_palette(result);
   TGifPalette palette;
   for (unsigned i = 0; i < entries->count; ++i) {
     const liq_color& c = entries->entries[i];
-    const bool clear = c.a == 0;
-    palette.Colors.push_back(clear ? kTransparentPixel
-                                   : uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 |
-                                         uint32_t(255) << 24);
-    if (clear) {
-      palette.Transparent = static_cast<int>(i);
-    }
+    palette.Colors.push_back(c.a == 0 ? kClearPixel
+                                      : uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 |
+                                            uint32_t(255) << 24);
   }
-  if (palette.Transparent < 0 && palette.Colors.size() < kGifColors) {
-    palette.Transparent = static_cast<int>(palette.Colors.size());
-    palette.Colors.push_back(kTransparentPixel);
-  }
+  KeepRoomForTransparency(palette);
   return palette;
 }
 
-// Quantizes an animation to one palette. Frames mostly repeat the one before, so only what
-// changed counts again in the colour histogram and is mapped again: pixels that stay keep their
-// indices, which also spares the unchanged parts of a frame the shimmer of new dithering.
-class TQuantizer {
- public:
-  TQuantizer(const TExportFrames& frames, bool dither) : frames_(frames), dither_(dither) {}
+// The mean squared error per channel of the part's visible pixels as the indices show them.
+double MeanSquaredError(const TGifPart& part, const TGifPalette& palette,
+                        const std::vector<uint8_t>& indices) {
+  const auto* pixels = reinterpret_cast<const uint32_t*>(part.Rgba);
+  double squares = 0;
+  size_t counted = 0;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (ShownPixel(pixels[i]) == kClearPixel) {
+      continue;
+    }
+    const uint32_t shown = palette.Colors[indices[i]];
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = int((pixels[i] >> shift) & 0xFF) - int((shown >> shift) & 0xFF);
+      squares += d * d;
+    }
+    ++counted;
+  }
+  return counted == 0 ? 0 : squares / (3.0 * counted);
+}
 
-  bool Run(const TExportProgress& progress, int totalSteps, TIndexedFrames& indexed,
-           std::string& error) {
-    error = kOutOfMemory;
+// A frame whose error with the palettes at hand is at least this many times what a palette of
+// its own gives gets that palette: a local colour table costs up to 768 bytes, which pays off
+// when the colours come clearly closer.
+constexpr double kOwnPaletteGain = 0.7;
+// A palette made for one frame serves the frames after it until its error grows this much.
+constexpr double kFollowedPaletteDrift = 1.3;
+// Only where the shared palette's error (mean squared error per channel) is at least this, some
+// 36 dB, is a palette of its own worth its bytes: below it, the colours already look right.
+constexpr double kLeastVisibleError = 16.0;
+// A part this small costs less to store than a colour table of its own.
+constexpr int kLeastOwnPalettePixels = 4096;
+
+const liq_color kClearColor{0, 0, 0, 0};
+
+// The animation quantized with libimagequant: one palette from the colours of everything that
+// changes, and palettes of their own for the frames that one serves clearly worse.
+class TQuantizingMapper : public TGifColorMapper {
+ public:
+  explicit TQuantizingMapper(const TGifColorChoices& choices) : choices_(choices) {}
+
+  bool Learn(const TExportFrames& frames, const TExportProgress& progress, int totalSteps,
+             std::string& error) {
     attr_.reset(liq_attr_create());
-    if (!attr_ || liq_set_max_colors(attr_.get(), kGifColors - 1) != LIQ_OK) {
+    if (!attr_ || liq_set_max_colors(attr_.get(), kGifColors - 1) != LIQ_OK ||
+        liq_set_quality(attr_.get(), 0, choices_.Quality) != LIQ_OK) {
       return false;
     }
-    TLiqPtr<liq_result> shared = QuantizeAll();
-    if (!shared) {
+    TLiqPtr<liq_histogram> histogram(liq_histogram_create(attr_.get()));
+    if (!histogram || liq_histogram_add_fixed_color(histogram.get(), kClearColor, 0) != LIQ_OK ||
+        !CountChanges(frames, histogram.get(), progress, totalSteps, error)) {
       return false;
     }
-    const double sharedError = liq_get_quantization_error(shared.get());
-    indexed.Palettes.clear();
-    indexed.Indices.clear();
-    TFrameWalk walk(frames_);
-    for (int k = 0; k < frames_.Count(); ++k) {
+    error = kOutOfMemory;
+    liq_result* result = nullptr;
+    if (liq_histogram_quantize(histogram.get(), attr_.get(), &result) != LIQ_OK) {
+      return false;
+    }
+    shared_.reset(result);
+    global_ = PaletteOf(result);
+    return true;
+  }
+
+  const TGifPalette& GlobalPalette() const override { return global_; }
+
+  bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) override {
+    double sharedError = 0;
+    if (!Remap(shared_.get(), part, indices, sharedError)) {
+      return false;
+    }
+    palette = PaletteOf(shared_.get());
+    if (sharedError < kLeastVisibleError || part.Width * part.Height < kLeastOwnPalettePixels) {
+      return true;
+    }
+    std::vector<uint8_t> own;
+    double ownError = 0;
+    if (followed_ && Remap(followed_.get(), part, own, ownError) &&
+        ownError < kOwnPaletteGain * sharedError &&
+        ownError < kFollowedPaletteDrift * followedError_) {
+      palette = PaletteOf(followed_.get());
+      indices.swap(own);
+      return true;
+    }
+    TLiqPtr<liq_result> made = Quantize(part);
+    if (!made || !Remap(made.get(), part, own, ownError)) {
+      return false;
+    }
+    if (ownError < kOwnPaletteGain * sharedError) {
+      palette = PaletteOf(made.get());
+      indices.swap(own);
+      followed_ = std::move(made);
+      followedError_ = ownError;
+    }
+    return true;
+  }
+
+ private:
+  // Adds the first frame and then what changed in each frame to the histogram; the frames are
+  // made one after another and let go of.
+  bool CountChanges(const TExportFrames& frames, liq_histogram* histogram,
+                    const TExportProgress& progress, int totalSteps, std::string& error) {
+    TFrameWalk walk(frames);
+    for (int k = 0; k < frames.Count(); ++k) {
       const std::vector<uint8_t>& frame = walk.Next(k);
-      double frameError = 0;
-      if (!RemapChanged(shared.get(), frame, areas_[k], indexed, frameError)) {
-        return false;
-      }
-      if (frameError > kLeastVisibleError && frameError > kOwnPaletteErrorRatio * sharedError &&
-          !RemapWithOwnPalette(frame, frameError, indexed)) {
-        return false;
+      const TRect area =
+          k == 0 ? TRect{0, 0, frames.Width, frames.Height}
+                 : ChangedArea(reinterpret_cast<const uint32_t*>(walk.Previous()->data()),
+                               reinterpret_cast<const uint32_t*>(frame.data()), frames.Width,
+                               frames.Height);
+      error = kOutOfMemory;
+      if (!area.IsEmpty()) {
+        std::vector<const uint8_t*> rows;
+        for (int y = area.Top; y < area.Bottom; ++y) {
+          rows.push_back(frame.data() + (size_t(y) * frames.Width + area.Left) * 4);
+        }
+        TLiqPtr<liq_image> image(liq_image_create_rgba_rows(
+            attr_.get(), reinterpret_cast<void**>(const_cast<uint8_t**>(rows.data())), area.Width(),
+            area.Height(), 0));
+        if (!image || liq_histogram_add_image(histogram, attr_.get(), image.get()) != LIQ_OK) {
+          return false;
+        }
       }
       if (!KeepGoing(progress, k + 1, totalSteps, error)) {
         return false;
@@ -173,152 +241,61 @@ class TQuantizer {
     return true;
   }
 
- private:
-  // An image of libimagequant over a rectangle of a frame, without copying its pixels.
-  struct TPart {
-    TRect Area;
-    std::vector<void*> Rows;
-    TLiqPtr<liq_image> Image;
-  };
-
-  bool MakePart(const std::vector<uint8_t>& frame, const TRect& area, TPart& part) {
-    part.Area = area;
-    for (int y = area.Top; y < area.Bottom; ++y) {
-      part.Rows.push_back(const_cast<uint8_t*>(frame.data()) +
-                          (size_t(y) * frames_.Width + area.Left) * 4);
-    }
-    part.Image.reset(
-        liq_image_create_rgba_rows(attr_.get(), part.Rows.data(), area.Width(), area.Height(), 0));
-    return part.Image != nullptr;
+  TLiqPtr<liq_image> ImageOf(const TGifPart& part) const {
+    return TLiqPtr<liq_image>(
+        liq_image_create_rgba(attr_.get(), part.Rgba, part.Width, part.Height, 0));
   }
 
-  // The first frame whole, then each frame's rectangle that changed (none when nothing did).
-  TRect ChangedPart(int k, const TFrameWalk& walk, const std::vector<uint8_t>& frame) const {
-    return k == 0 ? TRect{0, 0, frames_.Width, frames_.Height}
-                  : ChangedArea(reinterpret_cast<const uint32_t*>(walk.Previous()->data()),
-                                reinterpret_cast<const uint32_t*>(frame.data()), frames_.Width,
-                                frames_.Height);
+  // Maps the part with the result's palette; the error is measured on what the mapping gives,
+  // as libimagequant reports it only for a result's first mapping.
+  bool Remap(liq_result* result, const TGifPart& part, std::vector<uint8_t>& indices,
+             double& error) {
+    TLiqPtr<liq_image> image = ImageOf(part);
+    indices.resize(size_t(part.Width) * part.Height);
+    if (!image || liq_set_dithering_level(result, choices_.DitherLevel()) != LIQ_OK ||
+        liq_write_remapped_image(result, image.get(), indices.data(), indices.size()) != LIQ_OK) {
+      return false;
+    }
+    error = MeanSquaredError(part, PaletteOf(result), indices);
+    return true;
   }
 
-  // The histogram of what changed, frame by frame: its colours are counted as each frame is
-  // made, and the frame is let go of before the next.
-  TLiqPtr<liq_result> QuantizeAll() {
-    TLiqPtr<liq_histogram> histogram(liq_histogram_create(attr_.get()));
-    if (!histogram) {
-      return nullptr;
-    }
-    TFrameWalk walk(frames_);
-    areas_.clear();
-    for (int k = 0; k < frames_.Count(); ++k) {
-      const std::vector<uint8_t>& frame = walk.Next(k);
-      areas_.push_back(ChangedPart(k, walk, frame));
-      TPart part;
-      if (!areas_.back().IsEmpty() &&
-          (!MakePart(frame, areas_.back(), part) ||
-           liq_histogram_add_image(histogram.get(), attr_.get(), part.Image.get()) != LIQ_OK)) {
-        return nullptr;
-      }
-    }
+  TLiqPtr<liq_result> Quantize(const TGifPart& part) {
+    TLiqPtr<liq_image> image = ImageOf(part);
     liq_result* result = nullptr;
-    if (liq_histogram_quantize(histogram.get(), attr_.get(), &result) != LIQ_OK) {
+    if (!image || liq_image_add_fixed_color(image.get(), kClearColor) != LIQ_OK ||
+        liq_image_quantize(image.get(), attr_.get(), &result) != LIQ_OK) {
       return nullptr;
     }
     return TLiqPtr<liq_result>(result);
   }
 
-  // Maps the part into indices of the whole frame; false when libimagequant fails.
-  bool RemapPart(liq_result* result, TPart& part, std::vector<uint8_t>& indices) {
-    const TRect& a = part.Area;
-    std::vector<uint8_t> mapped(size_t(a.Width()) * a.Height());
-    if (liq_set_dithering_level(result, dither_ ? 1.0f : 0.0f) != LIQ_OK ||
-        liq_write_remapped_image(result, part.Image.get(), mapped.data(), mapped.size()) !=
-            LIQ_OK) {
-      return false;
-    }
-    for (int y = 0; y < a.Height(); ++y) {
-      std::memcpy(&indices[size_t(a.Top + y) * frames_.Width + a.Left],
-                  &mapped[size_t(y) * a.Width()], a.Width());
-    }
-    return true;
-  }
-
-  // Frame k's indices: the frame before's with the changed part mapped again, as long as the
-  // palette stays the same; otherwise (mapping may refine the palette) the whole frame.
-  bool RemapChanged(liq_result* result, const std::vector<uint8_t>& frame, const TRect& area,
-                    TIndexedFrames& indexed, double& frameError) {
-    const bool reuse = !indexed.Indices.empty();
-    std::vector<uint8_t> indices =
-        reuse ? indexed.Indices.back() : std::vector<uint8_t>(frames_.PixelCount());
-    if (area.IsEmpty()) {
-      indexed.Palettes.push_back(indexed.Palettes.back());
-      indexed.Indices.push_back(std::move(indices));
-      return true;
-    }
-    TPart part;
-    if (!MakePart(frame, area, part) || !RemapPart(result, part, indices)) {
-      return false;
-    }
-    frameError = liq_get_remapping_error(result);
-    TGifPalette palette = PaletteOf(result);
-    if (reuse && !(palette == indexed.Palettes.back())) {
-      return RemapWhole(result, frame, indexed, frameError);
-    }
-    indexed.Palettes.push_back(std::move(palette));
-    indexed.Indices.push_back(std::move(indices));
-    return true;
-  }
-
-  bool RemapWhole(liq_result* result, const std::vector<uint8_t>& frame, TIndexedFrames& indexed,
-                  double& frameError) {
-    TPart whole;
-    std::vector<uint8_t> indices(frames_.PixelCount());
-    if (!MakePart(frame, {0, 0, frames_.Width, frames_.Height}, whole) ||
-        !RemapPart(result, whole, indices)) {
-      return false;
-    }
-    frameError = liq_get_remapping_error(result);
-    indexed.Palettes.push_back(PaletteOf(result));
-    indexed.Indices.push_back(std::move(indices));
-    return true;
-  }
-
-  // Quantizes frame k on its own and keeps that when it is closer than the shared palette.
-  bool RemapWithOwnPalette(const std::vector<uint8_t>& frame, double sharedError,
-                           TIndexedFrames& indexed) {
-    TPart whole;
-    if (!MakePart(frame, {0, 0, frames_.Width, frames_.Height}, whole)) {
-      return false;
-    }
-    liq_result* own = nullptr;
-    if (liq_image_quantize(whole.Image.get(), attr_.get(), &own) != LIQ_OK) {
-      return false;
-    }
-    TLiqPtr<liq_result> ownResult(own);
-    std::vector<uint8_t> indices(frames_.PixelCount());
-    if (!RemapPart(own, whole, indices)) {
-      return false;
-    }
-    if (liq_get_remapping_error(own) < sharedError) {
-      indexed.Palettes.back() = PaletteOf(own);
-      indexed.Indices.back() = std::move(indices);
-    }
-    return true;
-  }
-
-  const TExportFrames& frames_;
-  bool dither_;
+  TGifColorChoices choices_;
   TLiqPtr<liq_attr> attr_;
-  std::vector<TRect> areas_;  // what changed in each frame, since the frame before
+  TLiqPtr<liq_result> shared_;
+  TGifPalette global_;
+  TLiqPtr<liq_result> followed_;  // the palette made for a frame, kept for the ones after it
+  double followedError_ = 0;
 };
 
 }  // namespace
 
-bool IndexFrames(const TExportFrames& frames, bool dither, const TExportProgress& progress,
-                 int totalSteps, TIndexedFrames& indexed, std::string& error) {
-  if (IndexExactly(frames, indexed)) {
-    return KeepGoing(progress, frames.Count(), totalSteps, error);
+std::unique_ptr<TGifColorMapper> MakeGifColorMapper(const TExportFrames& frames,
+                                                    const TGifColorChoices& choices,
+                                                    const TExportProgress& progress, int totalSteps,
+                                                    std::string& error) {
+  error = kOutOfMemory;
+  if (auto exact = TExactMapper::Make(frames)) {
+    if (!KeepGoing(progress, frames.Count(), totalSteps, error)) {
+      return nullptr;
+    }
+    return exact;
   }
-  return TQuantizer(frames, dither).Run(progress, totalSteps, indexed, error);
+  auto quantizing = std::make_unique<TQuantizingMapper>(choices);
+  if (!quantizing->Learn(frames, progress, totalSteps, error)) {
+    return nullptr;
+  }
+  return quantizing;
 }
 
 }  // namespace torvel

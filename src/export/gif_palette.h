@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,34 +14,58 @@ namespace torvel {
 struct TGifPalette {
   std::vector<uint32_t> Colors;
   int Transparent = -1;
+
+  // The entry of exactly this colour, or -1.
+  int IndexOf(uint32_t color) const;
 };
 
 inline bool operator==(const TGifPalette& a, const TGifPalette& b) {
   return a.Colors == b.Colors && a.Transparent == b.Transparent;
 }
 
-// The frames as palette indices at the frames' own size, each with its palette; most often
-// all the palettes are the same.
-struct TIndexedFrames {
-  std::vector<TGifPalette> Palettes;
-  std::vector<std::vector<uint8_t>> Indices;
-
-  bool SharesOnePalette() const {
-    for (const TGifPalette& palette : Palettes) {
-      if (!(palette == Palettes.front())) {
-        return false;
-      }
-    }
-    return true;
-  }
+// The pixels of one frame that are stored: a rectangle of RGBA rows in which the pixels the
+// viewer already shows, and the transparent ones, have alpha 0.
+struct TGifPart {
+  const uint8_t* Rgba = nullptr;
+  int Width = 0;
+  int Height = 0;
 };
 
-// Gives every frame palette indices. Animations of at most 256 colours keep them exactly;
-// others are quantized with libimagequant, dithered when asked, to one palette for the whole
-// animation; a frame that palette serves much worse than the others (a frame of other colours)
-// gets a palette of its own. Every palette keeps an entry free for transparency where it can.
-// Progress counts one step a frame.
-bool IndexFrames(const TExportFrames& frames, bool dither, const TExportProgress& progress,
-                 int totalSteps, TIndexedFrames& indexed, std::string& error);
+// Gives the stored parts of the frames palette indices, one frame after the other. An
+// animation of at most 256 colours keeps them exactly in one palette. Others are quantized with
+// libimagequant: one palette for the whole animation, and where colours drift from frame to
+// frame, palettes that follow them (made for a frame and kept for the frames after it while they
+// serve them well), chosen by the error each gives. Every palette keeps an entry for
+// transparency where it can, and alpha-0 pixels are given it.
+class TGifColorMapper {
+ public:
+  virtual ~TGifColorMapper() = default;
+  // The palette written as the file's global colour table.
+  virtual const TGifPalette& GlobalPalette() const = 0;
+  // Maps the part into indices with the palette chosen for it; false when memory runs out.
+  virtual bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) = 0;
+};
+
+// How closely colours are kept. Quality 100 keeps them as closely as a GIF can. Lower values
+// give up colour for size in four ways at once: libimagequant may use fewer colours, dithering
+// (which costs many bytes) grows weaker, a pixel that changed a little is left as it was drawn,
+// and a pixel close enough to its left or upper neighbour's colour takes that neighbour's index,
+// which makes runs that compress well.
+struct TGifColorChoices {
+  int Quality = 100;
+  bool Dither = true;
+
+  float DitherLevel() const;
+  // The change in any channel below which a pixel is left as drawn, or taken from its neighbour.
+  int ChangeTolerance() const;
+  int RunTolerance() const;
+};
+
+// Looks at every frame once (one progress step each) and makes the mapper for the animation;
+// null with the reason when memory runs out or the progress cancels.
+std::unique_ptr<TGifColorMapper> MakeGifColorMapper(const TExportFrames& frames,
+                                                    const TGifColorChoices& choices,
+                                                    const TExportProgress& progress, int totalSteps,
+                                                    std::string& error);
 
 }  // namespace torvel
