@@ -63,6 +63,10 @@ void TForm1::LoadExportSettings(const TIniFile& ini, TGeneral& general) {
       std::clamp(general.TextToInt(ValueOf(pairs, "Scale")), 1, int{TExportOptions::kMostScale});
   options.Dither = general.TextIsTrue(ValueOf(pairs, "Dither"));
   options.Loop = general.TextIsTrue(ValueOf(pairs, "Loop"));
+  const std::string quality = ValueOf(pairs, "Quality");  // absent in settings of older versions
+  options.Quality = quality.empty() ? int{TExportOptions::kBestQuality}
+                                    : std::clamp(general.TextToInt(quality), 1,
+                                                 int{TExportOptions::kBestQuality});
   editor_->ExportDialogSettings.FilterIndex =
       std::clamp(general.TextToInt(ValueOf(pairs, "FileType")), 1, 4);
   editor_->ExportFolder = ValueOf(pairs, "Folder");
@@ -99,6 +103,7 @@ void TForm1::SaveSettings() {
         {"Scale", std::to_string(options.Scale)},
         {"Dither", general->BoolToText(options.Dither)},
         {"Loop", general->BoolToText(options.Loop)},
+        {"Quality", std::to_string(options.Quality)},
         {"FileType", std::to_string(editor_->ExportDialogSettings.FilterIndex)},
         {"Folder", editor_->ExportFolder}};
     for (const auto& [key, value] : exportValues) {

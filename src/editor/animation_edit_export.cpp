@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "editor/animation_edit.h"
@@ -31,6 +32,20 @@ constexpr int kStripFilter = 4;
 
 const TExportType& TypeOfFilter(int filterIndex) {
   return kExportTypes[std::clamp(filterIndex, 1, 4) - 1];
+}
+
+// "Expected size: about 1.4 MB", in kB below a megabyte.
+std::string ExpectedSizeText(int64_t bytes) {
+  if (bytes < 0) {
+    return "";
+  }
+  char amount[32];
+  if (bytes < 1000000) {
+    std::snprintf(amount, sizeof amount, "%lld kB", static_cast<long long>((bytes + 999) / 1000));
+  } else {
+    std::snprintf(amount, sizeof amount, "%.1f MB", bytes / 1e6);
+  }
+  return Translate("Expected size: about") + " " + amount;
 }
 
 }  // namespace
@@ -84,7 +99,22 @@ bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
   choices.Scale = ExportOptions.Scale;
   choices.Dither = ExportOptions.Dither;
   choices.Loop = ExportOptions.Loop;
+  choices.Quality = ExportOptions.Quality;
   choices.DitherApplies = format == TExportFormat::Gif;
+  choices.QualityApplies = format == TExportFormat::Gif || format == TExportFormat::WebP;
+  choices.QualityText = Translate("Quality");
+  TExportFrames frames;
+  std::string error;
+  if (choices.QualityApplies && FramesFromTable(Strip->Table, frames, error)) {
+    choices.ExpectedSize = [this, frames, format](const TExportChoices& shown) {
+      TExportOptions options = ExportOptions;
+      options.Scale = shown.Scale;
+      options.Dither = shown.Dither;
+      options.Quality = shown.Quality;
+      options.DelayMs = ExportDelay(Strip->Table);
+      return ExpectedSizeText(EstimateExportBytes(frames, options, format));
+    };
+  }
   choices.TimingApplies = format != TExportFormat::PngStrip && format != TExportFormat::BmpStrip;
   choices.Caption = Translate("Export Animation");
   choices.ScaleText = Translate("Scale");
@@ -103,6 +133,7 @@ bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
   ExportOptions.Scale = std::clamp(choices.Scale, 1, TExportOptions::kMostScale);
   ExportOptions.Dither = choices.Dither;
   ExportOptions.Loop = choices.Loop;
+  ExportOptions.Quality = std::clamp(choices.Quality, 1, int{TExportOptions::kBestQuality});
   ExportOptionsChosen = true;
   return true;
 }

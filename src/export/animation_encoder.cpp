@@ -1,5 +1,6 @@
 #include "export/animation_encoder.h"
 
+#include <algorithm>
 #include <new>
 
 #include "cells/animation_io.h"
@@ -75,6 +76,59 @@ bool ExportAnimationFile(const TExportFrames& frames, const TExportOptions& opti
     error = kOutOfMemory;
     return false;
   }
+}
+
+namespace {
+
+// The first count frames of an animation, made as the whole animation makes them.
+TExportFrames FirstFrames(const TExportFrames& frames, int count) {
+  TExportFrames first;
+  first.Width = frames.Width;
+  first.Height = frames.Height;
+  first.Transparent = frames.Transparent;
+  if (frames.Make) {
+    first.Make = frames.Make;
+    first.MadeCount = count;
+  } else {
+    first.Rgba.assign(frames.Rgba.begin(), frames.Rgba.begin() + count);
+  }
+  return first;
+}
+
+// Up to this many pixels of frames are encoded for an estimate, at least two frames.
+constexpr int64_t kEstimatePixels = 1 << 21;
+constexpr int kMostEstimateFrames = 8;
+
+}  // namespace
+
+int64_t EstimateExportBytes(const TExportFrames& frames, const TExportOptions& options,
+                            TExportFormat format) {
+  const int64_t framePixels = std::max<int64_t>(int64_t(frames.PixelCount()), 1);
+  const int sample = static_cast<int>(std::clamp<int64_t>(
+      kEstimatePixels / framePixels, 2, std::min(kMostEstimateFrames, frames.Count())));
+  const auto bytesOf = [&](int count) -> int64_t {
+    std::vector<uint8_t> file;
+    std::string error;
+    std::unique_ptr<TAnimationEncoder> encoder = MakeEncoder(format);
+    try {
+      return encoder && encoder->Encode(FirstFrames(frames, count), options, nullptr, file, error)
+                 ? int64_t(file.size())
+                 : -1;
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+  };
+  if (frames.Count() < 1) {
+    return -1;
+  }
+  const int64_t all = bytesOf(sample);
+  if (sample >= frames.Count() || all < 0) {
+    return all;
+  }
+  // The first frame is stored whole; the others mostly as what changed.
+  const int64_t first = bytesOf(1);
+  const double later = first < 0 ? double(all) / sample : double(all - first) / (sample - 1);
+  return all + static_cast<int64_t>(later * (frames.Count() - sample));
 }
 
 }  // namespace torvel

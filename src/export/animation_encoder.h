@@ -44,4 +44,9 @@ bool ExportAnimationFile(const TExportFrames& frames, const TExportOptions& opti
                          TExportFormat format, const std::string& fileName,
                          const TExportProgress& progress, std::string& error);
 
+// The size a file of the frames is expected to have, from encoding the first few of them; -1
+// when they cannot be encoded. Quick enough to follow a slider.
+int64_t EstimateExportBytes(const TExportFrames& frames, const TExportOptions& options,
+                            TExportFormat format);
+
 }  // namespace torvel

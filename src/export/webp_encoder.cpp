@@ -37,8 +37,9 @@ class TWebPFrame {
 
 constexpr float kLosslessEffort = 25;
 
-// Lossless animated WebP through libwebp's animation encoder, which stores each frame as the
-// rectangle that changed and picks the blending and disposal that make it smallest.
+// Animated WebP through libwebp's animation encoder, which stores each frame as the rectangle
+// that changed and picks the blending and disposal that make it smallest: lossless at quality
+// 100, lossy below.
 class TWebPEncoder : public TAnimationEncoder {
  public:
   bool EncodeFrames(const TExportFrames& frames, const TExportOptions& options,
@@ -54,11 +55,20 @@ class TWebPEncoder : public TAnimationEncoder {
       return false;
     }
     animation.anim_params.loop_count = options.Loop ? 0 : 1;
-    config.lossless = 1;
-    // Lossless "quality" is the effort spent looking for a smaller encoding. With the animation
-    // encoder choosing each frame's rectangle and blending, the effort of 25 gave smaller files
-    // than the default of 75 on every animation of the export benchmark, in two thirds the time.
-    config.quality = kLosslessEffort;
+    if (options.Quality >= TExportOptions::kBestQuality) {
+      config.lossless = 1;
+      // Lossless "quality" is the effort spent looking for a smaller encoding. With the
+      // animation encoder choosing each frame's rectangle and blending, the effort of 25 gave
+      // smaller files than the default of 75 on every animation of the export benchmark, in two
+      // thirds the time.
+      config.quality = kLosslessEffort;
+    } else {
+      // Lossy colour; the alpha of a transparent animation stays exact, as its key demands.
+      config.lossless = 0;
+      config.quality = static_cast<float>(options.Quality);
+      config.alpha_quality = 100;
+      config.alpha_compression = 1;
+    }
     TAnimEncoderPtr encoder(WebPAnimEncoderNew(width, height, &animation));
     if (!encoder) {
       return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,9 +45,14 @@ struct TExportChoices {
   int Scale = 1;  // 1..8
   bool Dither = true;
   bool Loop = true;
-  bool DitherApplies = true;  // the format has a palette to dither to
-  bool TimingApplies = true;  // the format plays: looping and the frame time are offered
+  int Quality = 100;           // 1..100
+  bool DitherApplies = true;   // the format has a palette to dither to
+  bool TimingApplies = true;   // the format plays: looping and the frame time are offered
+  bool QualityApplies = true;  // the format can give up colour for size
   std::string Caption, ScaleText, DitherText, LoopText, OnceText, Note, OkText, CancelText;
+  std::string QualityText;
+  // The expected file size, as the user reads it, for the choices as the dialog shows them.
+  std::function<std::string(const TExportChoices&)> ExpectedSize;
 };
 
 // A window that shows a long task's progress with a Cancel button while it lives.

@@ -119,19 +119,26 @@ TEST_F(StartupTest, ChosenExportOptionsSurviveARestartInTheirOwnSection) {
   TForm1& first = Start();
   first.Editor()->ExportOptions.Scale = 4;
   first.Editor()->ExportOptions.Dither = false;
+  first.Editor()->ExportOptions.Quality = 60;
   first.Editor()->ExportDialogSettings.FilterIndex = 2;
   first.Editor()->ExportOptionsChosen = true;
   first.Editor()->ExportFolder = "/a/exports/";
   first.CloseProgram();
-  EXPECT_EQ(test::ReadText(SettingsFile()),
-            std::string(kAllSettings) +
-                "[Export]\nScale=4\nDither=0\nLoop=1\nFileType=2\nFolder=/a/exports/\n");
+  EXPECT_EQ(
+      test::ReadText(SettingsFile()),
+      std::string(kAllSettings) +
+          "[Export]\nScale=4\nDither=0\nLoop=1\nQuality=60\nFileType=2\nFolder=/a/exports/\n");
   TForm1& second = Start();
   EXPECT_EQ(second.Editor()->ExportOptions.Scale, 4);
+  EXPECT_EQ(second.Editor()->ExportOptions.Quality, 60);
   EXPECT_FALSE(second.Editor()->ExportOptions.Dither);
   EXPECT_TRUE(second.Editor()->ExportOptions.Loop);
   EXPECT_EQ(second.Editor()->ExportDialogSettings.FilterIndex, 2);
   EXPECT_EQ(second.Editor()->ExportFolder, "/a/exports/");
+  second.CloseProgram();
+  // Settings written before there was a quality keep the best one.
+  test::WriteText(SettingsFile(), std::string(kAllSettings) + "[Export]\nScale=2\n");
+  EXPECT_EQ(Start().Editor()->ExportOptions.Quality, 100);
 }
 
 TEST_F(StartupTest, RecentFilesSurviveARestartInTheirOwnSection) {

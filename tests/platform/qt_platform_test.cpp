@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/export_options_dialog.h"
@@ -132,6 +135,18 @@ TEST(QtPlatform, TheExportOptionsDialogShowsAndReturnsTheChoices) {
   EXPECT_FALSE(chosen.Dither);
   EXPECT_FALSE(chosen.Loop);
   EXPECT_EQ(chosen.Note, "note");
+  EXPECT_EQ(chosen.Quality, 100);
+
+  // The expected size follows the quality slider once it rests.
+  given.Quality = 70;
+  given.ExpectedSize = [](const TExportChoices& shown) {
+    return "about " + std::to_string(shown.Quality * 10) + " kB";
+  };
+  TExportOptionsDialog sized(given, nullptr);
+  EXPECT_EQ(sized.ExpectedSizeLabel()->text(), "about 700 kB");
+  sized.QualitySlider()->setValue(40);
+  EXPECT_EQ(sized.Choices().Quality, 40);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sized.ExpectedSizeLabel()->text() == "about 400 kB"; }));
 
   given.TimingApplies = false;  // an image strip
   TExportOptionsDialog strip(given, nullptr);

@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
@@ -26,6 +29,24 @@ TExportOptionsDialog::TExportOptionsDialog(const TExportChoices& choices, QWidge
   dither_ = new QCheckBox(Q(choices.DitherText), this);
   dither_->setChecked(choices.Dither);
   dither_->setEnabled(choices.DitherApplies);
+  quality_ = new QSlider(Qt::Horizontal, this);
+  quality_->setRange(1, 100);
+  quality_->setValue(choices.Quality);
+  quality_->setPageStep(10);
+  quality_->setAccessibleName(Q(choices.QualityText));
+  auto* qualityValue = new QLabel(QString::number(choices.Quality), this);
+  qualityValue->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100")));
+  expected_ = new QLabel(this);
+  estimate_ = new QTimer(this);
+  estimate_->setSingleShot(true);
+  estimate_->setInterval(150);
+  connect(estimate_, &QTimer::timeout, this, &TExportOptionsDialog::ShowExpectedSize);
+  connect(quality_, &QSlider::valueChanged, this, [this, qualityValue](int value) {
+    qualityValue->setText(QString::number(value));
+    estimate_->start();
+  });
+  connect(scale_, &QSpinBox::valueChanged, estimate_, qOverload<>(&QTimer::start));
+  connect(dither_, &QCheckBox::toggled, estimate_, qOverload<>(&QTimer::start));
   loop_ = new QRadioButton(Q(choices.LoopText), this);
   once_ = new QRadioButton(Q(choices.OnceText), this);
   (choices.Loop ? loop_ : once_)->setChecked(true);
@@ -39,6 +60,20 @@ TExportOptionsDialog::TExportOptionsDialog(const TExportChoices& choices, QWidge
 
   auto* form = new QFormLayout;
   form->addRow(Q(choices.ScaleText), scale_);
+  if (choices.QualityApplies) {
+    auto* qualityRow = new QHBoxLayout;
+    qualityRow->addWidget(quality_);
+    qualityRow->addWidget(qualityValue);
+    auto* qualityLabel = new QLabel(Q(choices.QualityText), this);
+    qualityLabel->setBuddy(quality_);
+    form->addRow(qualityLabel, qualityRow);
+    form->addRow(QString(), expected_);
+    ShowExpectedSize();
+  } else {
+    quality_->hide();
+    qualityValue->hide();
+    expected_->hide();
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(dither_);
@@ -59,7 +94,14 @@ TExportChoices TExportOptionsDialog::Choices() const {
   choices.Scale = scale_->value();
   choices.Dither = dither_->isChecked();
   choices.Loop = loop_->isChecked();
+  choices.Quality = quality_->value();
   return choices;
+}
+
+void TExportOptionsDialog::ShowExpectedSize() {
+  if (choices_.ExpectedSize) {
+    expected_->setText(Q(choices_.ExpectedSize(Choices())));
+  }
 }
 
 namespace {
