@@ -128,7 +128,7 @@ TEST_F(CliTest, ExportWritesEachFormatAndRefusesWrongArguments) {
       {"a.gif", "GIF89a"}, {"a.webp", "RIFF"}, {"a.apng", "\x89PNG"}, {"a.png", "\x89PNG"}};
   for (const auto& [name, magic] : outputs) {
     const TRun run = RunTool({"export", folder + "a.san", folder + name, "--scale", "2", "--once",
-                              "--no-dither", "--interval", "40"});
+                              "--no-dither", "--interval", "40", "--quality", "50"});
     ASSERT_EQ(run.Status, 0) << name << ": " << run.Err;
     EXPECT_EQ(test::ReadText(folder + name).substr(0, magic.size()), magic) << name;
   }
@@ -137,6 +137,8 @@ TEST_F(CliTest, ExportWritesEachFormatAndRefusesWrongArguments) {
            {"export", folder + "a.san", folder + "a.jpg"},
            {"export", folder + "a.san", folder + "b.gif", "--scale", "9"},
            {"export", folder + "a.san", folder + "b.gif", "--interval", "5"},
+           {"export", folder + "a.san", folder + "b.gif", "--quality", "0"},
+           {"export", folder + "a.san", folder + "b.gif", "--quality", "101"},
            {"export", folder + "a.san"}}) {
     const TRun run = RunTool(wrong);
     EXPECT_EQ(run.Status, 2) << wrong.back();

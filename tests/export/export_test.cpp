@@ -338,5 +338,84 @@ TEST(ExportFile, TheExtensionChoosesTheFormat) {
   EXPECT_FALSE(FormatOfFileName("b.jpg", false, format));
 }
 
+// Shaded gradients of one hue family per cell, some thousand colours each; the hue of the first
+// driftRows rows (all when negative) turns by turn (0..1) over the cells, the others stay.
+TAnimationStrip& MakeDrift(TAnimationStrip& store, int n, int w, int h, double turn,
+                           int driftRows = -1) {
+  Bitmap strip(n * w, h);
+  for (int k = 0; k < n; ++k) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const double drift = driftRows < 0 || y < driftRows ? turn * k / n : 0;
+        const QColor c = QColor::fromHsvF(std::fmod(drift + 0.1 * x / w, 1.0), 0.3 + 0.7 * y / h,
+                                          0.2 + 0.8 * (x ^ y) / (w + h));
+        strip.SetPixel(k * w + x, y,
+                       TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16);
+      }
+    }
+  }
+  store.AddCells(&strip, n, -1);
+  return store;
+}
+
+TExportOptions AtQuality(int quality) {
+  TExportOptions options;
+  options.Quality = quality;
+  return options;
+}
+
+// Colours that drift from cell to cell get palettes that follow them: the drifting animation
+// comes as close as one of its cells does alone with a palette of its own.
+TEST(ExportGifColour, PalettesFollowColoursThatDrift) {
+  TAnimationStrip drifting, alone;
+  const TExportFrames frames = FramesOf(MakeDrift(drifting, 6, 96, 64, 1.0));
+  const TExportFrames one = FramesOf(MakeDrift(alone, 1, 96, 64, 1.0));
+  const double together = Psnr(frames, DecodeWithQt(Export(frames, {}, "drift.gif")));
+  const double single = Psnr(one, DecodeWithQt(Export(one, {}, "one.gif")));
+  EXPECT_GT(together, single - 1.0) << "one palette for every hue";
+}
+
+// Pixels that do not change keep their colour in every frame, whatever palette and dithering the
+// pixels around them get, and a lower quality gives a smaller GIF and WebP.
+TEST(ExportGifColour, UnchangedPixelsStayAndLowerQualityIsSmaller) {
+  TAnimationStrip store;
+  const TExportFrames frames = FramesOf(MakeDrift(store, 6, 64, 48, 1.0, 24));
+  for (const int quality : {100, 60}) {
+    const TDecoded decoded = DecodeWithQt(Export(frames, AtQuality(quality), "still.gif"));
+    ASSERT_EQ(decoded.Frames.size(), 6u);
+    for (int k = 1; k < 6; ++k) {
+      // Below the rows whose colours drift the frames are alike.
+      EXPECT_EQ(decoded.Frames[k].copy(0, 24, 64, 24), decoded.Frames[0].copy(0, 24, 64, 24))
+          << "frame " << k << " at quality " << quality;
+    }
+  }
+  for (const char* name : {"q.gif", "q.webp"}) {
+    const size_t best = test::ReadText(Export(frames, AtQuality(100), name)).size();
+    const std::string low = Export(frames, AtQuality(40), name);
+    EXPECT_LT(test::ReadText(low).size(), best) << name;
+    EXPECT_GT(Psnr(frames, DecodeWithQt(low)), 26.0) << name;
+  }
+}
+
+// Lossy WebP gives up colour, never the key: transparent pixels stay transparent and all
+// others opaque.
+TEST(ExportWebP, LossyKeepsTheKeyExactly) {
+  TAnimationStrip store;
+  MakeAnimation(store, 4, 40, 30, true);
+  store.SetTransparent(true);
+  const TExportFrames frames = FramesOf(store);
+  const TDecoded decoded = DecodeWithQt(Export(frames, AtQuality(50), "keyed.webp"));
+  ASSERT_EQ(decoded.Frames.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    const QImage expected = Expected(frames, k, 1);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_EQ(decoded.Frames[k].pixelColor(x, y).alpha(), expected.pixelColor(x, y).alpha())
+            << k << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torvel
