@@ -27,8 +27,18 @@ def flattened(image):
     return rgba[..., :3] * alpha + MAGENTA * (1 - alpha)
 
 
+def shown_frames(path, slot_ms=100):
+    """The frames as a viewer shows them, one per 100 ms slot: a frame merged with the ones
+    after it (as gifski does with frames alike) counts for each slot it is shown."""
+    frames = []
+    for frame in ImageSequence.Iterator(Image.open(path)):
+        slots = max(1, round(frame.info.get("duration", slot_ms) / slot_ms))
+        frames += [flattened(frame)] * slots
+    return frames
+
+
 def psnr(path, sources):
-    frames = [flattened(frame) for frame in ImageSequence.Iterator(Image.open(path))]
+    frames = shown_frames(path)
     if len(frames) != len(sources):
         return float("nan")
     squares = sum(float(((a - b) ** 2).sum()) for a, b in zip(frames, sources))

@@ -18,10 +18,20 @@ int ChannelDistance(uint32_t a, uint32_t b) {
   return most;
 }
 
+int SquaredDistance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
 }  // namespace
 
 TGifCanvas::TGifCanvas(int width, int height, const TGifColorChoices& choices)
-    : width_(width),
+    : choices_(choices),
+      width_(width),
       height_(height),
       tolerance_(choices.ChangeTolerance()),
       runTolerance_(choices.RunTolerance()),
@@ -53,7 +63,10 @@ TRect TGifCanvas::StoredArea(const uint32_t* frame, bool clearAfter) {
       const size_t i = size_t(y) * width_ + x;
       const uint32_t pixel = ShownPixel(frame[i]);
       const bool visible = pixel != kClearPixel;
-      stored_[i] = visible && (shown_[i] == kClearPixel || Changed(pixel, drawnFrom_[i]));
+      stored_[i] =
+          visible &&
+          (shown_[i] == kClearPixel ||
+           (Changed(pixel, drawnFrom_[i]) && ChannelDistance(pixel, shown_[i]) > shownTolerance_));
       if (stored_[i] || (clearAfter && visible)) {
         IncludePixel(area, x, y);
       }
@@ -66,6 +79,7 @@ bool TGifCanvas::Draw(const uint8_t* frame, const uint8_t* next, TGifColorMapper
                       TGifFramePlan& plan) {
   const auto* pixels = reinterpret_cast<const uint32_t*>(frame);
   plan.ClearAfter = TurnsClear(pixels, reinterpret_cast<const uint32_t*>(next));
+  shownTolerance_ = choices_.ShownTolerance(mapper.Error());
   plan.Area = StoredArea(pixels, plan.ClearAfter);
   CutPart(pixels, plan.Area);
   if (!mapper.Map({part_.data(), plan.Area.Width(), plan.Area.Height()}, plan.Palette,
@@ -126,7 +140,14 @@ void TGifCanvas::Show(const uint32_t* frame, TGifFramePlan& plan) {
       } else if (runTolerance_ > 0 && y > area.Top && close(pixel, j - area.Width())) {
         index = plan.Keyed[j - area.Width()];
       }
-      shown_[i] = plan.Palette.Colors[index];
+      // What the viewer shows, drawn from an earlier palette, may come closer than this one.
+      if (clear >= 0 && shown_[i] != kClearPixel &&
+          SquaredDistance(pixel, shown_[i]) <= SquaredDistance(pixel, plan.Palette.Colors[index])) {
+        index = static_cast<uint8_t>(clear);
+        stored_[i] = 0;
+      } else {
+        shown_[i] = plan.Palette.Colors[index];
+      }
       drawnFrom_[i] = pixel;
     }
   }

@@ -23,8 +23,9 @@ struct TGifFramePlan {
 };
 
 // What a viewer shows of the GIF so far, and the frame pixels it was drawn from. It decides
-// which pixels each frame stores: those that changed since they were drawn. With a tolerance,
-// a pixel that changed by at most that much in each channel stays as drawn; as the change is
+// which pixels each frame stores: those that changed since they were drawn, unless what the
+// viewer shows is as close to the new pixel as the palettes come anyway. With a tolerance, a
+// pixel that changed by at most that much in each channel stays as drawn; as the change is
 // measured from the pixel that was drawn, slow drifts are stored once they add up. With a run
 // tolerance, a stored pixel that close to its left or upper neighbour's colour takes its index.
 class TGifCanvas {
@@ -44,9 +45,11 @@ class TGifCanvas {
   void Show(const uint32_t* frame, TGifFramePlan& plan);
   void MakePlain(const TRect& area, TGifFramePlan& plan) const;
 
+  TGifColorChoices choices_;
   int width_;
   int height_;
   int tolerance_;
+  int shownTolerance_ = 0;  // follows the mapper's error so far
   int runTolerance_;
   bool first_ = true;
   std::vector<uint32_t> shown_;      // what the viewer shows; kClearPixel where nothing

@@ -3,6 +3,7 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -31,7 +32,16 @@ int TGifColorChoices::ChangeTolerance() const {
 }
 
 int TGifColorChoices::RunTolerance() const {
-  return (100 - Quality) / 5;
+  return (100 - Quality) / 4;
+}
+
+int TGifColorChoices::ShownTolerance(double paletteError) const {
+  if (paletteError <= 0) {
+    return 0;  // exact colours stay exact
+  }
+  // Some 1.4 times the palette's typical error per channel: a pixel shown that close is as good
+  // as a new one, and storing it would cost bytes.
+  return static_cast<int>(1.4 * std::sqrt(paletteError)) + (100 - Quality) / 20;
 }
 
 namespace {
@@ -72,6 +82,7 @@ class TExactMapper : public TGifColorMapper {
   }
 
   const TGifPalette& GlobalPalette() const override { return palette_; }
+  double Error() const override { return 0; }
 
   bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) override {
     palette = palette_;
@@ -176,16 +187,30 @@ class TQuantizingMapper : public TGifColorMapper {
   }
 
   const TGifPalette& GlobalPalette() const override { return global_; }
+  double Error() const override { return mapped_ == 0 ? 0 : errors_ / mapped_; }
 
   bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) override {
-    double sharedError = 0;
-    if (!Remap(shared_.get(), part, indices, sharedError)) {
+    double error = 0;
+    if (!Choose(part, palette, indices, error)) {
+      return false;
+    }
+    errors_ += error;
+    ++mapped_;
+    return true;
+  }
+
+ private:
+  // Maps the part with the palette that serves it best, and gives the error of that.
+  bool Choose(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices,
+              double& error) {
+    if (!Remap(shared_.get(), part, indices, error)) {
       return false;
     }
     palette = PaletteOf(shared_.get());
-    if (sharedError < kLeastVisibleError || part.Width * part.Height < kLeastOwnPalettePixels) {
+    if (error < kLeastVisibleError || part.Width * part.Height < kLeastOwnPalettePixels) {
       return true;
     }
+    const double sharedError = error;
     std::vector<uint8_t> own;
     double ownError = 0;
     if (followed_ && Remap(followed_.get(), part, own, ownError) &&
@@ -193,6 +218,7 @@ class TQuantizingMapper : public TGifColorMapper {
         ownError < kFollowedPaletteDrift * followedError_) {
       palette = PaletteOf(followed_.get());
       indices.swap(own);
+      error = ownError;
       return true;
     }
     TLiqPtr<liq_result> made = Quantize(part);
@@ -202,13 +228,13 @@ class TQuantizingMapper : public TGifColorMapper {
     if (ownError < kOwnPaletteGain * sharedError) {
       palette = PaletteOf(made.get());
       indices.swap(own);
+      error = ownError;
       followed_ = std::move(made);
       followedError_ = ownError;
     }
     return true;
   }
 
- private:
   // Adds the first frame and then what changed in each frame to the histogram; the frames are
   // made one after another and let go of.
   bool CountChanges(const TExportFrames& frames, liq_histogram* histogram,
@@ -271,6 +297,8 @@ class TQuantizingMapper : public TGifColorMapper {
   }
 
   TGifColorChoices choices_;
+  double errors_ = 0;  // of all parts mapped so far
+  int mapped_ = 0;
   TLiqPtr<liq_attr> attr_;
   TLiqPtr<liq_result> shared_;
   TGifPalette global_;

@@ -42,6 +42,8 @@ class TGifColorMapper {
   virtual ~TGifColorMapper() = default;
   // The palette written as the file's global colour table.
   virtual const TGifPalette& GlobalPalette() const = 0;
+  // The mean squared error per channel of the parts mapped so far; 0 when colours are exact.
+  virtual double Error() const = 0;
   // Maps the part into indices with the palette chosen for it; false when memory runs out.
   virtual bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) = 0;
 };
@@ -59,6 +61,9 @@ struct TGifColorChoices {
   // The change in any channel below which a pixel is left as drawn, or taken from its neighbour.
   int ChangeTolerance() const;
   int RunTolerance() const;
+  // How far (in any channel) from a changed pixel what the viewer shows may be and still stay,
+  // given the mean squared error per channel of the palette.
+  int ShownTolerance(double paletteError) const;
 };
 
 // Looks at every frame once (one progress step each) and makes the mapper for the animation;
