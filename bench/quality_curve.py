@@ -6,12 +6,14 @@ composited over magenta on both sides, so a wrong alpha counts).
 Prints per clip and quality "gif_CLIP_qQ: BYTES bytes, PSNR dB (gifski at that size: G dB,
 +D)", the default against ffmpeg, and a closing line per goal: MET or MISSED.
 Usage: quality_curve.py TORVEL_CLI GIFSKI CLIP...
+       quality_curve.py --psnr FILE CLIP   (the PSNR of one GIF or WebP file)
 """
 import glob
 import math
 import os
 import subprocess
 import sys
+import tempfile
 
 import numpy
 from PIL import Image, ImageSequence
@@ -29,7 +31,12 @@ def flattened(image):
 
 def shown_frames(path, slot_ms=100):
     """The frames as a viewer shows them, one per 100 ms slot: a frame merged with the ones
-    after it (as gifski does with frames alike) counts for each slot it is shown."""
+    after it (as gifski does with frames alike) counts for each slot it is shown. Debian's
+    Pillow cannot read animated WebP; ImageMagick composes its frames (every 100 ms)."""
+    if path.endswith(".webp"):
+        with tempfile.TemporaryDirectory() as folder:
+            run(["convert", path, "-coalesce", f"{folder}/%04d.png"])
+            return [flattened(Image.open(f)) for f in sorted(glob.glob(f"{folder}/*.png"))]
     frames = []
     for frame in ImageSequence.Iterator(Image.open(path)):
         slots = max(1, round(frame.info.get("duration", slot_ms) / slot_ms))
@@ -70,6 +77,10 @@ def gifski_at(curve, size):
 
 
 def main():
+    if sys.argv[1] == "--psnr":  # quality_curve.py --psnr FILE CLIP: the file's PSNR alone
+        files = sorted(glob.glob(f"{sys.argv[3]}/frame_*.png"))
+        print(f"{psnr(sys.argv[2], [flattened(Image.open(f)) for f in files]):.2f} dB")
+        return
     cli, gifski, clips = sys.argv[1], sys.argv[2], sys.argv[3:]
     misses = []
     for clip in clips:

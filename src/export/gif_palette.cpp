@@ -221,6 +221,9 @@ class TQuantizingMapper : public TGifColorMapper {
       error = ownError;
       return true;
     }
+    if (sharedError < kFollowedPaletteDrift * refusedAt_) {
+      return true;  // a palette of its own did no better on a frame much like this one
+    }
     TLiqPtr<liq_result> made = Quantize(part);
     if (!made || !Remap(made.get(), part, own, ownError)) {
       return false;
@@ -231,6 +234,9 @@ class TQuantizingMapper : public TGifColorMapper {
       error = ownError;
       followed_ = std::move(made);
       followedError_ = ownError;
+      refusedAt_ = 0;
+    } else {
+      refusedAt_ = sharedError;
     }
     return true;
   }
@@ -304,6 +310,9 @@ class TQuantizingMapper : public TGifColorMapper {
   TGifPalette global_;
   TLiqPtr<liq_result> followed_;  // the palette made for a frame, kept for the ones after it
   double followedError_ = 0;
+  // The shared palette's error where a palette of its own last did no better; it is tried again
+  // once the shared palette serves clearly worse.
+  double refusedAt_ = 0;
 };
 
 }  // namespace
