@@ -87,6 +87,8 @@ TExportOptionsDialog::TExportOptionsDialog(const TExportChoices& choices, QWidge
     note->hide();
   }
   layout->addWidget(buttons);
+  setTabOrder(scale_, quality_);  // in the order they are shown
+  setTabOrder(quality_, dither_);
 }
 
 TExportChoices TExportOptionsDialog::Choices() const {
