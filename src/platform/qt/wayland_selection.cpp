@@ -6,6 +6,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,17 +58,34 @@ bool InWaylandSession() {
 
 }  // namespace
 
+void TWaylandDeleter::operator()(wl_display* display) const {
+  wl_display_disconnect(display);
+}
+void TWaylandDeleter::operator()(wl_registry* registry) const {
+  wl_registry_destroy(registry);
+}
+void TWaylandDeleter::operator()(wl_seat* seat) const {
+  wl_seat_destroy(seat);
+}
+void TWaylandDeleter::operator()(zwlr_data_control_manager_v1* manager) const {
+  zwlr_data_control_manager_v1_destroy(manager);
+}
+void TWaylandDeleter::operator()(zwlr_data_control_device_v1* device) const {
+  zwlr_data_control_device_v1_destroy(device);
+}
+void TWaylandDeleter::operator()(zwlr_data_control_offer_v1* offer) const {
+  zwlr_data_control_offer_v1_destroy(offer);
+}
+
 TCompositorTraits TWaylandSelection::ProbeCompositor() {
   TCompositorTraits traits;
-  wl_display* display = InWaylandSession() ? wl_display_connect(nullptr) : nullptr;
-  if (display == nullptr) {
+  TWaylandPtr<wl_display> display(InWaylandSession() ? wl_display_connect(nullptr) : nullptr);
+  if (!display) {
     return traits;
   }
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kNoteListener, &traits);
-  wl_display_roundtrip(display);
-  wl_registry_destroy(registry);
-  wl_display_disconnect(display);
+  TWaylandPtr<wl_registry> registry(wl_display_get_registry(display.get()));
+  wl_registry_add_listener(registry.get(), &kNoteListener, &traits);
+  wl_display_roundtrip(display.get());
   return traits;
 }
 
@@ -75,118 +93,82 @@ std::unique_ptr<TWaylandSelection> TWaylandSelection::Connect() {
   if (!InWaylandSession()) {
     return nullptr;
   }
-  wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) {
+  TWaylandPtr<wl_display> display(wl_display_connect(nullptr));
+  if (!display) {
     return nullptr;
   }
   std::unique_ptr<TWaylandSelection> selection(new TWaylandSelection);
-  if (!selection->Bind(display)) {
-    return nullptr;  // the destructor lets the connection go
+  if (!selection->Bind(std::move(display))) {
+    return nullptr;  // its handles let the connection go
   }
   return selection;
 }
 
-bool TWaylandSelection::Bind(wl_display* display) {
-  display_ = display;
-  registry_ = wl_display_get_registry(display_);
-  wl_registry_add_listener(registry_, &kRegistryListener, this);
-  if (wl_display_roundtrip(display_) < 0 || seat_ == nullptr || manager_ == nullptr) {
+bool TWaylandSelection::Bind(TWaylandPtr<wl_display> display) {
+  display_ = std::move(display);
+  registry_.reset(wl_display_get_registry(display_.get()));
+  wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
+  if (wl_display_roundtrip(display_.get()) < 0 || !seat_ || !manager_) {
     return false;
   }
-  device_ = zwlr_data_control_manager_v1_get_data_device(manager_, seat_);
-  zwlr_data_control_device_v1_add_listener(device_, &kDeviceListener, this);
-  return wl_display_roundtrip(display_) >= 0;  // brings the present selection
-}
-
-TWaylandSelection::~TWaylandSelection() {
-  for (auto& [offer, types] : introduced_) {
-    zwlr_data_control_offer_v1_destroy(offer);
-  }
-  if (selection_ != nullptr) {
-    zwlr_data_control_offer_v1_destroy(selection_);
-  }
-  if (device_ != nullptr) {
-    zwlr_data_control_device_v1_destroy(device_);
-  }
-  if (manager_ != nullptr) {
-    zwlr_data_control_manager_v1_destroy(manager_);
-  }
-  if (seat_ != nullptr) {
-    wl_seat_destroy(seat_);
-  }
-  if (registry_ != nullptr) {
-    wl_registry_destroy(registry_);
-  }
-  if (display_ != nullptr) {
-    wl_display_disconnect(display_);
-  }
+  device_.reset(zwlr_data_control_manager_v1_get_data_device(manager_.get(), seat_.get()));
+  zwlr_data_control_device_v1_add_listener(device_.get(), &kDeviceListener, this);
+  return wl_display_roundtrip(display_.get()) >= 0;  // brings the present selection
 }
 
 void TWaylandSelection::GlobalAnnounced(uint32_t name, const char* interface) {
-  if (seat_ == nullptr && std::strcmp(interface, wl_seat_interface.name) == 0) {
-    seat_ = static_cast<wl_seat*>(wl_registry_bind(registry_, name, &wl_seat_interface, 1));
-  } else if (manager_ == nullptr &&
+  if (!seat_ && std::strcmp(interface, wl_seat_interface.name) == 0) {
+    seat_.reset(
+        static_cast<wl_seat*>(wl_registry_bind(registry_.get(), name, &wl_seat_interface, 1)));
+  } else if (!manager_ &&
              std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
-    manager_ = static_cast<zwlr_data_control_manager_v1*>(
-        wl_registry_bind(registry_, name, &zwlr_data_control_manager_v1_interface, 1));
+    manager_.reset(static_cast<zwlr_data_control_manager_v1*>(
+        wl_registry_bind(registry_.get(), name, &zwlr_data_control_manager_v1_interface, 1)));
   }
 }
 
 void TWaylandSelection::OfferIntroduced(zwlr_data_control_offer_v1* offer) {
   zwlr_data_control_offer_v1_add_listener(offer, &kOfferListener, this);
-  introduced_.push_back({offer, {}});
+  offers_.Introduce(TWaylandPtr<zwlr_data_control_offer_v1>(offer));
 }
 
 void TWaylandSelection::TypeOffered(zwlr_data_control_offer_v1* offer, const char* type) {
-  for (auto& [introduced, types] : introduced_) {
-    if (introduced == offer) {
-      types.emplace_back(type);
-    }
-  }
+  offers_.AddType(offer, type);
 }
 
 // The previous selection is let go; of the offers introduced only the new selection is kept.
 void TWaylandSelection::SelectionChanged(zwlr_data_control_offer_v1* offer) {
-  if (selection_ != nullptr) {
-    zwlr_data_control_offer_v1_destroy(selection_);
-  }
-  selection_ = offer;
-  types_.clear();
-  for (auto& [introduced, types] : introduced_) {
-    if (introduced == offer) {
-      types_ = std::move(types);
-    } else {
-      zwlr_data_control_offer_v1_destroy(introduced);
-    }
-  }
-  introduced_.clear();
+  selection_ = offers_.Choose(offer, types_);
   ++serial_;
 }
 
 void TWaylandSelection::DeviceFinished() {
   SelectionChanged(nullptr);
-  zwlr_data_control_device_v1_destroy(device_);
-  device_ = nullptr;
+  device_.reset();
 }
 
 bool TWaylandSelection::Refresh() {
-  return device_ != nullptr && wl_display_roundtrip(display_) >= 0;
+  return device_ && wl_display_roundtrip(display_.get()) >= 0;
 }
 
 std::vector<uint8_t> TWaylandSelection::Read(const std::string& type, int timeoutMs,
                                              size_t maxBytes) {
   std::vector<uint8_t> data;
   int fds[2];
-  if (selection_ == nullptr || pipe2(fds, O_CLOEXEC) != 0) {
+  if (!selection_ || pipe2(fds, O_CLOEXEC) != 0) {
     return data;
   }
-  zwlr_data_control_offer_v1_receive(selection_, type.c_str(), fds[1]);
-  wl_display_flush(display_);
+  zwlr_data_control_offer_v1_receive(selection_.get(), type.c_str(), fds[1]);
+  wl_display_flush(display_.get());
   close(fds[1]);
+  // One limit for the whole read, however the sender cuts its data into pieces.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   uint8_t buffer[65536];
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd ready = {fds[0], POLLIN, 0};
-    if (poll(&ready, 1, timeoutMs) <= 0) {
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
       data.clear();  // the other program did not finish in time
       break;
     }
@@ -204,9 +186,9 @@ std::vector<uint8_t> TWaylandSelection::Read(const std::string& type, int timeou
 }
 
 void TWaylandSelection::Clear() {
-  if (device_ != nullptr) {
-    zwlr_data_control_device_v1_set_selection(device_, nullptr);
-    wl_display_roundtrip(display_);
+  if (device_) {
+    zwlr_data_control_device_v1_set_selection(device_.get(), nullptr);
+    wl_display_roundtrip(display_.get());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/offer_book.h"
+
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
@@ -26,13 +28,25 @@ struct TCompositorTraits {
   bool XWaylandGetsPictures = false;
 };
 
+// Lets go of a Wayland handle the way its kind is let go of.
+struct TWaylandDeleter {
+  void operator()(wl_display* display) const;
+  void operator()(wl_registry* registry) const;
+  void operator()(wl_seat* seat) const;
+  void operator()(zwlr_data_control_manager_v1* manager) const;
+  void operator()(zwlr_data_control_device_v1* device) const;
+  void operator()(zwlr_data_control_offer_v1* offer) const;
+};
+template <typename T>
+using TWaylandPtr = std::unique_ptr<T, TWaylandDeleter>;
+
 class TWaylandSelection {
  public:
   // None outside a Wayland session, or when the compositor does not offer data control.
   static std::unique_ptr<TWaylandSelection> Connect();
   // The traits of the session's compositor, asked on a short connection; none outside one.
   static TCompositorTraits ProbeCompositor();
-  ~TWaylandSelection();
+  ~TWaylandSelection() = default;
   TWaylandSelection(const TWaylandSelection&) = delete;
   TWaylandSelection& operator=(const TWaylandSelection&) = delete;
 
@@ -43,7 +57,8 @@ class TWaylandSelection {
   // The types the present selection is offered in; none when the clipboard is empty.
   const std::vector<std::string>& Types() const { return types_; }
   // The present selection's data in one of its types, as the program holding it sends it; empty
-  // when it sends nothing within the time limit or more than the cap.
+  // when it has not sent all of it within the time limit (for the whole read), or more than
+  // the cap.
   std::vector<uint8_t> Read(const std::string& type, int timeoutMs, size_t maxBytes);
   // Empties the clipboard.
   void Clear();
@@ -57,16 +72,16 @@ class TWaylandSelection {
 
  private:
   TWaylandSelection() = default;
-  bool Bind(wl_display* display);
+  bool Bind(TWaylandPtr<wl_display> display);
 
-  wl_display* display_ = nullptr;
-  wl_registry* registry_ = nullptr;
-  wl_seat* seat_ = nullptr;
-  zwlr_data_control_manager_v1* manager_ = nullptr;
-  zwlr_data_control_device_v1* device_ = nullptr;
-  zwlr_data_control_offer_v1* selection_ = nullptr;
-  // Offers introduced and the types each has told so far; one becomes the selection.
-  std::vector<std::pair<zwlr_data_control_offer_v1*, std::vector<std::string>>> introduced_;
+  // Declared in the order they are made, so that they are let go of in the reverse order.
+  TWaylandPtr<wl_display> display_;
+  TWaylandPtr<wl_registry> registry_;
+  TWaylandPtr<wl_seat> seat_;
+  TWaylandPtr<zwlr_data_control_manager_v1> manager_;
+  TWaylandPtr<zwlr_data_control_device_v1> device_;
+  TOfferBook<TWaylandPtr<zwlr_data_control_offer_v1>> offers_;
+  TWaylandPtr<zwlr_data_control_offer_v1> selection_;
   std::vector<std::string> types_;
   int serial_ = 0;
 };
