@@ -59,9 +59,9 @@ class TFrameWalk {
 class TFrameLookahead {
  public:
   explicit TFrameLookahead(const TExportFrames& frames) : frames_(frames) {}
-  // Moves on to frame k, which must be the one after the last (or 0 to start again).
+  // Moves on to frame k: any frame at first, then each time the one after the last.
   const std::vector<uint8_t>& Move(int k) {
-    current_ = k == 0 ? &frames_.Frame(0, buffers_[0]) : next_;
+    current_ = current_ == nullptr ? &frames_.Frame(k, buffers_[k % 2]) : next_;
     next_ = k + 1 < frames_.Count() ? &frames_.Frame(k + 1, buffers_[(k + 1) % 2]) : nullptr;
     return *current_;
   }

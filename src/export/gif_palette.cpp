@@ -83,6 +83,10 @@ class TExactMapper : public TGifColorMapper {
 
   const TGifPalette& GlobalPalette() const override { return palette_; }
   double Error() const override { return 0; }
+  std::unique_ptr<TGifColorMapper> Fork() const override {
+    return std::make_unique<TExactMapper>(*this);
+  }
+  bool ChangesNearlyAll(int) const override { return false; }
 
   bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) override {
     palette = palette_;
@@ -171,20 +175,26 @@ class TQuantizingMapper : public TGifColorMapper {
         liq_set_quality(attr_.get(), 0, choices_.Quality) != LIQ_OK) {
       return false;
     }
-    TLiqPtr<liq_histogram> histogram(liq_histogram_create(attr_.get()));
-    if (!histogram || liq_histogram_add_fixed_color(histogram.get(), kClearColor, 0) != LIQ_OK ||
-        !CountChanges(frames, histogram.get(), progress, totalSteps, error)) {
+    histogram_.reset(liq_histogram_create(attr_.get()));
+    if (!histogram_ || liq_histogram_add_fixed_color(histogram_.get(), kClearColor, 0) != LIQ_OK ||
+        !CountChanges(frames, progress, totalSteps, error)) {
       return false;
     }
     error = kOutOfMemory;
-    liq_result* result = nullptr;
-    if (liq_histogram_quantize(histogram.get(), attr_.get(), &result) != LIQ_OK) {
-      return false;
-    }
-    shared_.reset(result);
-    global_ = PaletteOf(result);
-    return true;
+    return QuantizeShared();
   }
+
+  std::unique_ptr<TGifColorMapper> Fork() const override {
+    auto fork = std::make_unique<TQuantizingMapper>(choices_);
+    fork->attr_.reset(liq_attr_copy(attr_.get()));
+    fork->nearlyAll_ = nearlyAll_;
+    if (!fork->attr_ || !fork->TakePalette(global_)) {
+      return nullptr;
+    }
+    return fork;
+  }
+
+  bool ChangesNearlyAll(int k) const override { return nearlyAll_->at(size_t(k)); }
 
   const TGifPalette& GlobalPalette() const override { return global_; }
   double Error() const override { return mapped_ == 0 ? 0 : errors_ / mapped_; }
@@ -207,6 +217,12 @@ class TQuantizingMapper : public TGifColorMapper {
       return false;
     }
     palette = PaletteOf(shared_.get());
+    if (!toGlobal_.empty() && palette == sharedOwn_) {
+      for (uint8_t& index : indices) {
+        index = toGlobal_[index];
+      }
+      palette = global_;
+    }
     if (error < kLeastVisibleError || part.Width * part.Height < kLeastOwnPalettePixels) {
       return true;
     }
@@ -243,8 +259,10 @@ class TQuantizingMapper : public TGifColorMapper {
 
   // Adds the first frame and then what changed in each frame to the histogram; the frames are
   // made one after another and let go of.
-  bool CountChanges(const TExportFrames& frames, liq_histogram* histogram,
-                    const TExportProgress& progress, int totalSteps, std::string& error) {
+  bool CountChanges(const TExportFrames& frames, const TExportProgress& progress, int totalSteps,
+                    std::string& error) {
+    auto nearlyAll = std::make_shared<std::vector<bool>>();
+    nearlyAll_ = nearlyAll;
     TFrameWalk walk(frames);
     for (int k = 0; k < frames.Count(); ++k) {
       const std::vector<uint8_t>& frame = walk.Next(k);
@@ -253,6 +271,8 @@ class TQuantizingMapper : public TGifColorMapper {
                  : ChangedArea(reinterpret_cast<const uint32_t*>(walk.Previous()->data()),
                                reinterpret_cast<const uint32_t*>(frame.data()), frames.Width,
                                frames.Height);
+      nearlyAll->push_back(int64_t(area.Width()) * area.Height() * 10 >=
+                           int64_t(frames.PixelCount()) * 9);
       error = kOutOfMemory;
       if (!area.IsEmpty()) {
         std::vector<const uint8_t*> rows;
@@ -262,7 +282,8 @@ class TQuantizingMapper : public TGifColorMapper {
         TLiqPtr<liq_image> image(liq_image_create_rgba_rows(
             attr_.get(), reinterpret_cast<void**>(const_cast<uint8_t**>(rows.data())), area.Width(),
             area.Height(), 0));
-        if (!image || liq_histogram_add_image(histogram, attr_.get(), image.get()) != LIQ_OK) {
+        if (!image ||
+            liq_histogram_add_image(histogram_.get(), attr_.get(), image.get()) != LIQ_OK) {
           return false;
         }
       }
@@ -270,6 +291,56 @@ class TQuantizingMapper : public TGifColorMapper {
         return false;
       }
     }
+    return true;
+  }
+
+  // A result of exactly the palette's colours, for a fork: a result is not to be used on two
+  // threads at once, and a histogram gives only one. Its entries may come in another order; the
+  // fork then gives its indices in the palette's.
+  bool TakePalette(const TGifPalette& palette) {
+    TLiqPtr<liq_histogram> histogram(liq_histogram_create(attr_.get()));
+    if (!histogram ||
+        liq_set_max_colors(attr_.get(), static_cast<int>(palette.Colors.size())) != LIQ_OK) {
+      return false;
+    }
+    for (const uint32_t color : palette.Colors) {
+      const liq_color c{uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16),
+                        uint8_t(color >> 24)};
+      if (liq_histogram_add_fixed_color(histogram.get(), c, 0) != LIQ_OK) {
+        return false;
+      }
+    }
+    // One counted colour besides, as libimagequant quantizes nothing without one.
+    const uint32_t first = palette.Colors.front();
+    const liq_histogram_entry counted{
+        {uint8_t(first), uint8_t(first >> 8), uint8_t(first >> 16), uint8_t(first >> 24)}, 1};
+    liq_result* result = nullptr;
+    if (liq_histogram_add_colors(histogram.get(), attr_.get(), &counted, 1, 0) != LIQ_OK ||
+        liq_histogram_quantize(histogram.get(), attr_.get(), &result) != LIQ_OK) {
+      return false;
+    }
+    shared_.reset(result);
+    global_ = palette;
+    sharedOwn_ = PaletteOf(result);
+    toGlobal_.clear();
+    for (const uint32_t color : sharedOwn_.Colors) {
+      const int index = palette.IndexOf(color);
+      if (index < 0) {
+        return false;
+      }
+      toGlobal_.push_back(static_cast<uint8_t>(index));
+    }
+    return liq_set_max_colors(attr_.get(), kGifColors - 1) == LIQ_OK;
+  }
+
+  // The shared palette from the histogram.
+  bool QuantizeShared() {
+    liq_result* result = nullptr;
+    if (liq_histogram_quantize(histogram_.get(), attr_.get(), &result) != LIQ_OK) {
+      return false;
+    }
+    shared_.reset(result);
+    global_ = PaletteOf(result);
     return true;
   }
 
@@ -306,8 +377,14 @@ class TQuantizingMapper : public TGifColorMapper {
   double errors_ = 0;  // of all parts mapped so far
   int mapped_ = 0;
   TLiqPtr<liq_attr> attr_;
+  TLiqPtr<liq_histogram> histogram_;
+  std::shared_ptr<const std::vector<bool>> nearlyAll_;  // per frame, see ChangesNearlyAll
   TLiqPtr<liq_result> shared_;
   TGifPalette global_;
+  // A fork's shared result has the global palette's colours in its own order: sharedOwn_, with
+  // each entry's index in the global palette.
+  TGifPalette sharedOwn_;
+  std::vector<uint8_t> toGlobal_;
   TLiqPtr<liq_result> followed_;  // the palette made for a frame, kept for the ones after it
   double followedError_ = 0;
   // The shared palette's error where a palette of its own last did no better; it is tried again

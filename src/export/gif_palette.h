@@ -46,6 +46,12 @@ class TGifColorMapper {
   virtual double Error() const = 0;
   // Maps the part into indices with the palette chosen for it; false when memory runs out.
   virtual bool Map(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices) = 0;
+  // A mapper of its own for another thread, with the same global palette and nothing mapped
+  // yet; null when it cannot be had.
+  virtual std::unique_ptr<TGifColorMapper> Fork() const = 0;
+  // Whether frame k changed nearly all over since the frame before, so that storing it whole
+  // costs little more than storing what changed. Never for exact colours, which are cheap.
+  virtual bool ChangesNearlyAll(int k) const = 0;
 };
 
 // How closely colours are kept. Quality 100 keeps them as closely as a GIF can. Lower values

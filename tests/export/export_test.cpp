@@ -397,6 +397,30 @@ TEST(ExportGifColour, UnchangedPixelsStayAndLowerQualityIsSmaller) {
   }
 }
 
+// A long animation whose frames change all over is encoded in parts on the processor's cores;
+// every frame comes back in its place, and a cancel stops them all.
+TEST(ExportGifColour, LongAnimationsAreEncodedInPartsThatJoinUp) {
+  TAnimationStrip store;
+  const TExportFrames frames = FramesOf(MakeDrift(store, 32, 48, 32, 1.0));
+  const TDecoded decoded = DecodeWithQt(Export(frames, {}, "long.gif"));
+  ASSERT_EQ(decoded.Frames.size(), 32u);
+  for (int k = 0; k < 32; ++k) {
+    TExportFrames one;
+    one.Width = frames.Width;
+    one.Height = frames.Height;
+    std::vector<uint8_t> made;
+    one.Rgba = {frames.Frame(k, made)};
+    TDecoded shown;
+    shown.Frames = {decoded.Frames[size_t(k)]};
+    EXPECT_GT(Psnr(one, shown), 25.0) << "frame " << k;  // half a turn away is far below
+  }
+  std::string error;
+  EXPECT_FALSE(ExportAnimationFile(
+      frames, {}, TExportFormat::Gif, test::FreshFolder("cancel") + "c.gif",
+      [](int done, int total) { return done < total * 3 / 4; }, error));
+  EXPECT_EQ(error, kTaskCancelled);
+}
+
 // Lossy WebP gives up colour, never the key: transparent pixels stay transparent and all
 // others opaque.
 TEST(ExportWebP, LossyKeepsTheKeyExactly) {
