@@ -401,7 +401,8 @@ TEST(ExportGifColour, UnchangedPixelsStayAndLowerQualityIsSmaller) {
 // every frame comes back in its place, and a cancel stops them all.
 TEST(ExportGifColour, LongAnimationsAreEncodedInPartsThatJoinUp) {
   TAnimationStrip store;
-  const TExportFrames frames = FramesOf(MakeDrift(store, 32, 48, 32, 1.0));
+  MakeDrift(store, 32, 48, 32, 1.0).SetTransparent(false);
+  const TExportFrames frames = FramesOf(store);
   const TDecoded decoded = DecodeWithQt(Export(frames, {}, "long.gif"));
   ASSERT_EQ(decoded.Frames.size(), 32u);
   for (int k = 0; k < 32; ++k) {
