@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "cells/animation_io.h"
 #include "export/animation_encoder.h"
@@ -185,10 +187,19 @@ int TCli::Info(const std::vector<std::string>& args) {
   out_ << "\n"
        << "transparent: " << YesNo(r.pT) << "\n"
        << "flip: " << YesNo(r.pFV) << "\n"
-       << "mirror: " << YesNo(r.pFH) << "\n"
-       << "pF: " << int{r.pF} << "\n"
-       << "pSH: " << r.pSH << "\n"
-       << "pSV: " << r.pSV << "\n";
+       << "mirror: " << YesNo(r.pFH) << "\n";
+  for (const TSanProperty& property : kSanProperties) {
+    if (property.Reserved) {
+      std::visit(
+          [&](auto member) {
+            using T = std::remove_cvref_t<decltype(r.*member)>;
+            if constexpr (!std::is_same_v<T, std::vector<uint8_t>>) {
+              out_ << property.Name << ": " << +(r.*member) << "\n";
+            }
+          },
+          property.Member);
+    }
+  }
   return kDone;
 }
 

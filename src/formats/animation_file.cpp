@@ -1,24 +1,35 @@
 #include "formats/animation_file.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "services/property_stream.h"
 
 namespace torvel {
 
 namespace {
 
+template <typename T>
+using TMemberType = std::remove_cvref_t<decltype(std::declval<TSAN&>().*std::declval<T>())>;
+
 bool WriteRecord(TStream& stream, const TSAN& record,
                  const std::function<bool(TPropertyWriter&)>& writePicture) {
   TPropertyWriter out(stream);
   out.Begin(kSanTypeName, "");
-  out.Integer("pW", record.pW);
-  out.Integer("pD", record.pD);
-  writePicture(out);
-  out.Boolean("pT", record.pT);
-  out.Boolean("pFV", record.pFV);
-  out.Boolean("pFH", record.pFH);
-  out.Integer("pF", record.pF);
-  out.Integer("pSH", record.pSH);
-  out.Integer("pSV", record.pSV);
+  for (const TSanProperty& property : kSanProperties) {
+    std::visit(
+        [&](auto member) {
+          using T = TMemberType<decltype(member)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            out.Boolean(property.Name, record.*member);
+          } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
+            writePicture(out);
+          } else {
+            out.Integer(property.Name, record.*member);
+          }
+        },
+        property.Member);
+  }
   return out.End();
 }
 
@@ -38,18 +49,24 @@ bool WriteSanRecord(TStream& stream, const TSAN& record,
 
 bool ReadSanRecord(TStream& stream, TSAN& record) {
   TSAN result;
-  const bool taken = TPropertyFields()
-                         .Integer("pW", &result.pW)
-                         .Integer("pD", &result.pD)
-                         .Bytes("pI", &result.pI, &result.pIInStream)
-                         .Boolean("pT", &result.pT)
-                         .Boolean("pFV", &result.pFV)
-                         .Boolean("pFH", &result.pFH)
-                         .Byte("pF", &result.pF)
-                         .Integer("pSH", &result.pSH)
-                         .Integer("pSV", &result.pSV)
-                         .Read(stream, size_t{UINT32_MAX}, kMostSanPictureBytes);
-  if (!taken) {
+  TPropertyFields fields;
+  for (const TSanProperty& property : kSanProperties) {
+    std::visit(
+        [&](auto member) {
+          using T = TMemberType<decltype(member)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            fields.Boolean(property.Name, &(result.*member));
+          } else if constexpr (std::is_same_v<T, uint8_t>) {
+            fields.Byte(property.Name, &(result.*member));
+          } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
+            fields.Bytes(property.Name, &(result.*member), &result.pIInStream);
+          } else {
+            fields.Integer(property.Name, &(result.*member));
+          }
+        },
+        property.Member);
+  }
+  if (!fields.Read(stream, size_t{UINT32_MAX}, kMostSanPictureBytes)) {
     return false;
   }
   record = std::move(result);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/stream.h"
@@ -25,6 +26,18 @@ struct TSAN {
   int32_t pSH = 0;
   int32_t pSV = 0;
 };
+
+// The record's properties in the order they are written, each with its name and its member:
+// the one description the writer, the reader and torvel-cli info follow.
+struct TSanProperty {
+  const char* Name;
+  std::variant<int32_t TSAN::*, uint8_t TSAN::*, bool TSAN::*, std::vector<uint8_t> TSAN::*> Member;
+  bool Reserved = false;  // carried unchanged; info shows it under its own name
+};
+inline const TSanProperty kSanProperties[] = {
+    {"pW", &TSAN::pW},       {"pD", &TSAN::pD},         {"pI", &TSAN::pI},
+    {"pT", &TSAN::pT},       {"pFV", &TSAN::pFV},       {"pFH", &TSAN::pFH},
+    {"pF", &TSAN::pF, true}, {"pSH", &TSAN::pSH, true}, {"pSV", &TSAN::pSV, true}};
 
 inline constexpr const char* kSanTypeName = "TSAN";
 // The longest pI read into memory; a longer one is left in the stream (pIInStream).
