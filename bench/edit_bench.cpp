@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "editor/animation_edit.h"
-#include "editor/cell_list_widget.h"
 #include "platform/picture_memory.h"
 #include "private_home.h"
 #include "services/services.h"
 #include "sprite_strip.h"
 #include "support/scripted_platform_ui.h"
+#include "widgets/cell_list_widget.h"
 
 namespace {
 

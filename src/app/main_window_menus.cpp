@@ -12,12 +12,12 @@
 
 #include "app/help.h"
 #include "editor/animation_edit.h"
-#include "editor/cell_list_widget.h"
 #include "platform/error_texts.h"
 #include "platform/files.h"
 #include "platform/platform_ui.h"
 #include "services/services.h"
 #include "services/translate.h"
+#include "widgets/cell_list_widget.h"
 #include "widgets/compact_splash.h"
 
 namespace torvel {

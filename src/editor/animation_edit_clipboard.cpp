@@ -7,7 +7,6 @@
 #include "cells/animation_io.h"
 #include "editor/animation_edit.h"
 #include "editor/busy_scope.h"
-#include "editor/cell_list_widget.h"
 #include "import/imported_cells.h"
 #include "platform/error_texts.h"
 #include "platform/files.h"
@@ -15,6 +14,7 @@
 #include "platform/ticks.h"
 #include "services/services.h"
 #include "services/translate.h"
+#include "widgets/cell_list_widget.h"
 
 namespace torvel {
 

@@ -5,11 +5,11 @@
 #include "cells/cell_helpers.h"
 #include "editor/animation_edit.h"
 #include "editor/busy_scope.h"
-#include "editor/cell_list_widget.h"
 #include "platform/error_texts.h"
 #include "platform/raster.h"
 #include "services/services.h"
 #include "services/translate.h"
+#include "widgets/cell_list_widget.h"
 
 namespace torvel {
 namespace {

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "editor/animation_edit.h"
-#include "editor/cell_list_widget.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/qt_text.h"
 #include "platform/raster.h"
 #include "platform/ticks.h"
 #include "services/translate.h"
+#include "widgets/cell_list_widget.h"
 #include "widgets/preview_widget.h"
 #include "widgets/status_display.h"
 

@@ -11,13 +11,13 @@
 #include "app/main_window.h"
 #include "cells/animation_strip.h"
 #include "editor/animation_edit.h"
-#include "editor/cell_list_widget.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "support/file_helpers.h"
 #include "support/peer_tools.h"
 #include "support/scripted_platform_ui.h"
 #include "support/test_folders.h"
+#include "widgets/cell_list_widget.h"
 
 namespace torvel {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "cells/image_preview.h"
 #include "editor/animation_edit.h"
-#include "editor/cell_list_widget.h"
 #include "editor/editor_fixture.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/raster.h"
+#include "widgets/cell_list_widget.h"
 #include "widgets/preview_widget.h"
 #include "widgets/status_display.h"
 

@@ -7,11 +7,11 @@
 #include <QLabel>
 
 #include "editor/animation_edit.h"
-#include "editor/cell_list_widget.h"
 #include "platform/raster.h"
 #include "support/manual_clock.h"
 #include "support/queue_dispatcher.h"
 #include "support/scripted_platform_ui.h"
+#include "widgets/cell_list_widget.h"
 #include "widgets/status_display.h"
 
 namespace torvel::test {

@@ -1,4 +1,4 @@
-#include "editor/cell_list_widget.h"
+#include "widgets/cell_list_widget.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <map>
 
-#include "editor/cell_list_widget.h"
+#include "widgets/cell_list_widget.h"
 
 namespace torvel {
 namespace {
