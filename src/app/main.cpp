@@ -2,10 +2,10 @@
 
 #include "app/main_window.h"
 #include "app/qt_translations.h"
-#include "formats/file_dialogs.h"
 #include "platform/picture_memory.h"
 #include "platform/qt/qt_platform_ui.h"
 #include "platform/qt/window_system.h"
+#include "services/file_dialogs.h"
 #include "services/services.h"
 #include "services/translate.h"
 

@@ -15,10 +15,10 @@
 #include "cells/fast_timer.h"
 #include "cells/table_parts.h"
 #include "export/animation_encoder.h"
-#include "formats/file_dialogs.h"
 #include "platform/platform_ui.h"
 #include "platform/qt/qt_dispatcher.h"
 #include "platform/stream.h"
+#include "services/file_dialogs.h"
 
 class QCheckBox;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "formats/file_dialogs.h"
+#include "services/file_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "formats/file_dialogs.h"
+#include "services/file_dialogs.h"
 
-#include "formats/usable_folder.h"
 #include "platform/files.h"
 #include "services/lazy_service.h"
+#include "services/usable_folder.h"
 
 namespace torvel {
 namespace {

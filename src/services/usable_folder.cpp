@@ -1,4 +1,4 @@
-#include "formats/usable_folder.h"
+#include "services/usable_folder.h"
 
 #include "services/services.h"
 
