@@ -10,8 +10,8 @@
 
 #include "cells/animation_io.h"
 #include "cells/animation_strip.h"
-#include "export/png_io.h"
 #include "platform/files.h"
+#include "platform/png_io.h"
 #include "platform/raster.h"
 #include "sprite_strip.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "export/png_io.h"
 #include "formats/text_picture.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
+#include "platform/png_io.h"
 #include "services/general.h"
 
 namespace {

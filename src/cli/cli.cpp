@@ -9,11 +9,11 @@
 
 #include "cells/animation_io.h"
 #include "export/animation_encoder.h"
-#include "export/png_io.h"
 #include "import/animation_import.h"
 #include "platform/bmp.h"
 #include "platform/error_texts.h"
 #include "platform/files.h"
+#include "platform/png_io.h"
 #include "services/general.h"
 #include "services/paths.h"
 

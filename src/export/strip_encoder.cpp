@@ -1,7 +1,7 @@
 #include "export/encoders.h"
-#include "export/png_io.h"
 #include "platform/bmp.h"
 #include "platform/error_texts.h"
+#include "platform/png_io.h"
 
 namespace torvel {
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "export/png_io.h"
 #include "import/frame_canvas.h"
 #include "import/readers.h"
 #include "platform/error_texts.h"
+#include "platform/png_io.h"
 
 namespace torvel {
 namespace {

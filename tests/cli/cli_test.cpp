@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "cells/animation_io.h"
-#include "export/png_io.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
+#include "platform/png_io.h"
 #include "platform/raster.h"
 #include "support/file_helpers.h"
 #include "support/peer_tools.h"

@@ -10,8 +10,8 @@
 
 #include "cells/animation_strip.h"
 #include "export/animation_encoder.h"
-#include "export/png_io.h"
 #include "platform/error_texts.h"
+#include "platform/png_io.h"
 #include "platform/raster.h"
 #include "support/file_helpers.h"
 #include "support/file_size_limit.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "export/png_io.h"
 #include "platform/error_texts.h"
+#include "platform/png_io.h"
 
 namespace torvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/png_io.h"
+#include "platform/png_io.h"
 
 #include <png.h>
 
