@@ -2,16 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QProcess>
 #include <QSpacerItem>
 #include <QUrl>
@@ -21,7 +17,6 @@
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/export_options_dialog.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/wayland_selection.h"
 
 namespace torvel {
 namespace {
@@ -49,24 +44,6 @@ QStringList NameFilters(const std::string& filter) {
     filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
   }
   return filters;
-}
-
-// The clipboard's picture as a reader over its encoded bytes, so that its size can be read
-// without decoding it; none when the picture is only offered decoded.
-std::unique_ptr<QImageReader> ClipboardReader(const QMimeData& mime, QBuffer& buffer) {
-  for (const QString& format : mime.formats()) {
-    if (!format.startsWith("image/")) {
-      continue;
-    }
-    buffer.setData(mime.data(format));
-    buffer.open(QIODevice::ReadOnly);
-    auto reader = std::make_unique<QImageReader>(&buffer);
-    if (reader->canRead()) {
-      return reader;
-    }
-    buffer.close();
-  }
-  return nullptr;
 }
 
 // Opens the address with the desktop's opener and tells whether that worked. The opener is given
@@ -223,126 +200,26 @@ bool TQtPlatformUi::ChooseColor(TColor& color, TCustomColors& customColors) {
   return true;
 }
 
-TQtPlatformUi::TQtPlatformUi() {
-  if (QGuiApplication::platformName() == "wayland") {
-    selection_ = TWaylandSelection::Connect();
-  }
-}
-
+TQtPlatformUi::TQtPlatformUi() = default;
 TQtPlatformUi::~TQtPlatformUi() = default;
 
-bool TQtPlatformUi::WatchesOtherPrograms() const {
-  return selection_ && QGuiApplication::focusWindow() == nullptr &&
-         !QGuiApplication::clipboard()->ownsClipboard();
-}
-
-const QMimeData* TQtPlatformUi::ClipboardData() {
-  if (!WatchesOtherPrograms()) {
-    return QGuiApplication::clipboard()->mimeData();
-  }
-  if (!selection_->Refresh()) {
-    selection_.reset();  // the compositor went away: Qt's clipboard is all there is
-    return QGuiApplication::clipboard()->mimeData();
-  }
-  if (selection_->Serial() != selectionSerial_) {
-    selectionSerial_ = selection_->Serial();
-    selectionData_.clear();
-    const std::vector<std::string>& types = selection_->Types();
-    const auto png = std::find(types.begin(), types.end(), "image/png");
-    const auto picture = png != types.end()
-                             ? png
-                             : std::find_if(types.begin(), types.end(), [](const std::string& t) {
-                                 return t.rfind("image/", 0) == 0;
-                               });
-    if (picture != types.end()) {
-      constexpr int kReadLimitMs = 2000;
-      const std::vector<uint8_t> bytes =
-          selection_->Read(*picture, kReadLimitMs, size_t{4} * kMostDecodedPixels);
-      selectionData_.setData(QString::fromStdString(*picture),
-                             QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                        static_cast<qsizetype>(bytes.size())));
-    }
-  }
-  return &selectionData_;
-}
-
-namespace {
-
-// Qt's own clipboard data knows its picture; the data-control connection's only its encoded
-// bytes.
-bool OffersPicture(const QMimeData* mime) {
-  if (mime == nullptr) {
-    return false;
-  }
-  if (mime->hasImage()) {
-    return true;
-  }
-  const QStringList formats = mime->formats();
-  return std::any_of(formats.begin(), formats.end(), [mime](const QString& f) {
-    return f.startsWith("image/") && !mime->data(f).isEmpty();
-  });
-}
-
-}  // namespace
-
 bool TQtPlatformUi::ClipboardHasPicture() {
-  return OffersPicture(ClipboardData());
+  return clipboard_.HasPicture();
 }
-
 bool TQtPlatformUi::ClipboardPictureSize(TSize& size) {
-  const QMimeData* mime = ClipboardData();
-  if (!OffersPicture(mime)) {
-    return false;
-  }
-  QBuffer buffer;
-  QSize found;
-  if (auto reader = ClipboardReader(*mime, buffer)) {
-    found = reader->size();
-  }
-  if (!found.isValid()) {
-    found = qvariant_cast<QImage>(mime->imageData()).size();
-  }
-  size = {found.width(), found.height()};
-  return found.isValid();
+  return clipboard_.PictureSize(size);
 }
-
 bool TQtPlatformUi::ReadClipboardPicture(Bitmap& picture) {
-  const QMimeData* mime = ClipboardData();
-  if (!OffersPicture(mime)) {
-    return false;
-  }
-  QBuffer buffer;
-  QImage image;
-  if (auto reader = ClipboardReader(*mime, buffer)) {
-    const QSize size = reader->size();
-    if (size.isValid() && !Bitmap::IsDecodableSize(size.width(), size.height())) {
-      return false;  // refused before decoding
-    }
-    image = reader->read();
-  }
-  if (image.isNull()) {
-    image = qvariant_cast<QImage>(mime->imageData());
-  }
-  return ImageToBitmap(image, picture);
+  return clipboard_.ReadPicture(picture);
 }
-
 bool TQtPlatformUi::WriteClipboardPicture(const Bitmap& picture) {
-  QGuiApplication::clipboard()->setImage(ImageView(picture).copy());
-  return true;
+  return clipboard_.WritePicture(picture);
 }
-
-// Without the focus on Wayland, Qt cannot empty the clipboard; the data-control connection can.
 void TQtPlatformUi::ClearClipboard() {
-  if (WatchesOtherPrograms()) {
-    selection_->Clear();
-    selectionSerial_ = -1;
-    return;
-  }
-  QGuiApplication::clipboard()->clear();
+  clipboard_.Clear();
 }
-
 bool TQtPlatformUi::SeesClipboardWithoutFocus() {
-  return QGuiApplication::platformName() != "wayland" || selection_ != nullptr;
+  return clipboard_.SeesWithoutFocus();
 }
 
 bool TQtPlatformUi::ShellOpen(const std::string& target, const std::string& parameters,

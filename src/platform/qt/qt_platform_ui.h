@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -10,10 +9,9 @@
 #include <string>
 
 #include "platform/platform_ui.h"
+#include "platform/qt/qt_clipboard.h"
 
 namespace torvel {
-
-class TWaylandSelection;
 
 // The desktop services on Qt: modal boxes and dialogs, the system clipboard, the desktop's
 // default handlers, cursors.
@@ -60,15 +58,7 @@ class TQtPlatformUi : public TPlatformUi {
 
  private:
   QString ButtonText(const char* english) const;
-  // The clipboard as it stands: Qt's, or, while another program has the focus on Wayland, the
-  // data-control connection's, whose picture is read once per new selection.
-  const QMimeData* ClipboardData();
-  bool WatchesOtherPrograms() const;
-
-  std::unique_ptr<TWaylandSelection> selection_;
-  QMimeData selectionData_;
-  int selectionSerial_ = -1;
-
+  TQtClipboard clipboard_;
   QPointer<QWidget> owner_;
   TTranslator translate_;
   bool busyCursor_ = false;
