@@ -422,6 +422,25 @@ TEST(ExportGifColour, LongAnimationsAreEncodedInPartsThatJoinUp) {
   EXPECT_EQ(error, kTaskCancelled);
 }
 
+// The expected size comes from the first few frames; on an animation whose frames are alike in
+// kind it lands near the size of the whole file, for GIF and WebP and at lower quality too.
+TEST(ExportEstimate, LandsNearTheSizeOfTheWholeFile) {
+  TAnimationStrip store;
+  MakeDrift(store, 40, 48, 32, 1.0).SetTransparent(false);
+  const TExportFrames frames = FramesOf(store);
+  for (const char* name : {"e.gif", "e.webp"}) {
+    for (const int quality : {100, 50}) {
+      TExportFormat format;
+      ASSERT_TRUE(FormatOfFileName(name, false, format));
+      const int64_t expected = EstimateExportBytes(frames, AtQuality(quality), format);
+      const auto actual = int64_t(test::ReadText(Export(frames, AtQuality(quality), name)).size());
+      EXPECT_GT(expected, actual * 2 / 3) << name << " at " << quality;
+      EXPECT_LT(expected, actual * 3 / 2) << name << " at " << quality;
+    }
+  }
+  EXPECT_EQ(EstimateExportBytes(TExportFrames{}, {}, TExportFormat::Gif), -1);
+}
+
 // Lossy WebP gives up colour, never the key: transparent pixels stay transparent and all
 // others opaque.
 TEST(ExportWebP, LossyKeepsTheKeyExactly) {
