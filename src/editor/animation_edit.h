@@ -19,6 +19,7 @@
 #include "platform/qt/qt_dispatcher.h"
 #include "platform/stream.h"
 #include "services/file_dialogs.h"
+#include "widgets/export_options_dialog.h"
 
 class QCheckBox;
 class QPainter;
@@ -235,6 +236,13 @@ class TAnimationEdit : public QObject {
   void SelectCell(int row);
   void PlaybackTick();
 
+  // How the export options are asked for: by default the options dialog over the owner window;
+  // tests put a stand-in there.
+  using TExportOptionsChooser = std::function<bool(TExportChoices&)>;
+  void SetExportOptionsChooser(TExportOptionsChooser chooser) {
+    exportOptionsChooser_ = std::move(chooser);
+  }
+
   // Widgets, for the main window and tests.
   QWidget* Window() const { return window_; }
   TCellListWidget* CellList() const { return cellList_; }
@@ -340,6 +348,7 @@ class TAnimationEdit : public QObject {
   void HighlightToggle(int panel, bool on);
 
   QPointer<QWidget> ownerWindow_;
+  TExportOptionsChooser exportOptionsChooser_;
   QPointer<QWidget> window_;
   QLabel* cellsLabel_ = nullptr;
   QLabel* previewLabel_ = nullptr;

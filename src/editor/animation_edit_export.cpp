@@ -94,7 +94,6 @@ bool TAnimationEdit::ChooseExportFile(std::string& fileName, TExportFormat& form
 }
 
 bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
-  TPlatformUi* ui = PlatformUi();
   TExportChoices choices;
   choices.Scale = ExportOptions.Scale;
   choices.Dither = ExportOptions.Dither;
@@ -127,7 +126,9 @@ bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
                      : Translate("The animation is still: it is exported at 10 frames a second");
   choices.OkText = Translate("OK");
   choices.CancelText = Translate("Cancel");
-  if (ui == nullptr || !ui->ChooseExportOptions(choices)) {
+  const bool chosen = exportOptionsChooser_ ? exportOptionsChooser_(choices)
+                                            : RunExportOptionsDialog(choices, ownerWindow_.data());
+  if (!chosen) {
     return false;
   }
   ExportOptions.Scale = std::clamp(choices.Scale, 1, TExportOptions::kMostScale);

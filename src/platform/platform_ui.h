@@ -39,22 +39,6 @@ struct TFileDialogRequest {
 
 using TCustomColors = std::array<TColor, 16>;
 
-// The export options dialog: the choices, as given and as the user leaves them, and the
-// dialog's texts in the user's language.
-struct TExportChoices {
-  int Scale = 1;  // 1..8
-  bool Dither = true;
-  bool Loop = true;
-  int Quality = 100;           // 1..100
-  bool DitherApplies = true;   // the format has a palette to dither to
-  bool TimingApplies = true;   // the format plays: looping and the frame time are offered
-  bool QualityApplies = true;  // the format can give up colour for size
-  std::string Caption, ScaleText, DitherText, LoopText, OnceText, Note, OkText, CancelText;
-  std::string QualityText;
-  // The expected file size, as the user reads it, for the choices as the dialog shows them.
-  std::function<std::string(const TExportChoices&)> ExpectedSize;
-};
-
 // A window that shows a long task's progress with a Cancel button while it lives.
 class TProgressWindow {
  public:
@@ -93,8 +77,6 @@ class TPlatformUi {
                              int& filterIndex) = 0;
   // The colour dialog with the given custom colours shown; false when cancelled.
   virtual bool ChooseColor(TColor& color, TCustomColors& customColors) = 0;
-  // The export options dialog; false when cancelled, leaving the choices as they were.
-  virtual bool ChooseExportOptions(TExportChoices& choices) = 0;
   // Opens a modal progress window with a Cancel button, captioned with the program's name; none
   // when it cannot be shown.
   virtual std::unique_ptr<TProgressWindow> OpenProgress(const std::string& caption,

@@ -1,5 +1,7 @@
 #include <QImageReader>
 #include <chrono>
+#include <deque>
+#include <optional>
 #include <thread>
 
 #include "editor/editor_fixture.h"
@@ -16,7 +18,23 @@ class ExportTest : public EditorTest {
   ExportTest() {
     AddCells(3);
     editor->StartStill();
+    // The options dialog, scripted: the answers in order, and what it was shown.
+    editor->SetExportOptionsChooser([this](TExportChoices& choices) {
+      ExportRequests.push_back(choices);
+      if (ExportAnswers.empty()) {
+        return false;
+      }
+      const std::optional<TExportChoices> answer = ExportAnswers.front();
+      ExportAnswers.pop_front();
+      if (answer) {
+        choices = *answer;
+      }
+      return answer.has_value();
+    });
   }
+
+  std::deque<std::optional<TExportChoices>> ExportAnswers;  // none: cancelled
+  std::vector<TExportChoices> ExportRequests;
 
   void AnswerFile(const std::string& name, int filterIndex) {
     ui.FileAnswers.push_back({true, folder + name, filterIndex});
@@ -25,7 +43,7 @@ class ExportTest : public EditorTest {
     TExportChoices choices;
     choices.Scale = scale;
     choices.Loop = loop;
-    ui.ExportAnswers.push_back(choices);
+    ExportAnswers.push_back(choices);
   }
 
   std::string folder = FreshFolder("export");
@@ -44,18 +62,17 @@ TEST_F(ExportTest, WritesTheChosenTypeAndLeavesTheDocumentAsItWas) {
   EXPECT_FALSE(editor->IsModified());
   // The dialog proposed the animation's name with the type's extension, in its folder.
   EXPECT_EQ(ui.FileRequests.back().FileName, "Untitled.gif");
-  ASSERT_EQ(ui.ExportRequests.size(), 1u);
-  EXPECT_EQ(ui.ExportRequests[0].Note,
-            "The animation is still: it is exported at 10 frames a second");
-  EXPECT_FALSE(ui.ExportRequests[0].DitherApplies);
+  ASSERT_EQ(ExportRequests.size(), 1u);
+  EXPECT_EQ(ExportRequests[0].Note, "The animation is still: it is exported at 10 frames a second");
+  EXPECT_FALSE(ExportRequests[0].DitherApplies);
   // The choices are kept for the next export; the extension decides over the type.
   AnswerFile("walk.gif", 2);
-  ui.ExportAnswers.push_back(std::nullopt);  // cancelled: nothing is written
+  ExportAnswers.push_back(std::nullopt);  // cancelled: nothing is written
   EXPECT_TRUE(editor->ExportAnimation());
   EXPECT_FALSE(FileExists(folder + "walk.gif"));
-  EXPECT_EQ(ui.ExportRequests[1].Scale, 2);
-  EXPECT_FALSE(ui.ExportRequests[1].Loop);
-  EXPECT_TRUE(ui.ExportRequests[1].DitherApplies);
+  EXPECT_EQ(ExportRequests[1].Scale, 2);
+  EXPECT_FALSE(ExportRequests[1].Loop);
+  EXPECT_TRUE(ExportRequests[1].DitherApplies);
   EXPECT_TRUE(editor->ExportOptionsChosen);
 }
 
@@ -63,8 +80,8 @@ TEST_F(ExportTest, AnImageStripIsTheCellsSideBySide) {
   AnswerFile("strip.png", 4);
   AnswerOptions(1, true);
   ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
-  ASSERT_EQ(ui.ExportRequests.size(), 1u);
-  EXPECT_FALSE(ui.ExportRequests[0].TimingApplies);  // a strip neither loops nor times frames
+  ASSERT_EQ(ExportRequests.size(), 1u);
+  EXPECT_FALSE(ExportRequests[0].TimingApplies);  // a strip neither loops nor times frames
   const QImage strip(QString::fromStdString(folder + "strip.png"));
   EXPECT_EQ(strip.size(), QSize(60, 10));
   EXPECT_EQ(strip.pixelColor(45, 5), QColor(0xC0, 0x90, 0x60));
@@ -76,7 +93,7 @@ TEST_F(ExportTest, TheNextExportStartsInTheFolderOfTheLast) {
   AnswerOptions(1, true);
   ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
   EXPECT_EQ(ui.FileRequests.back().Folder, FolderPart(editor->GetFileName()));
-  EXPECT_TRUE(ui.ExportRequests.back().TimingApplies);
+  EXPECT_TRUE(ExportRequests.back().TimingApplies);
   AnswerFile("b.gif", 1);
   AnswerOptions(1, true);
   ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;

@@ -60,19 +60,6 @@ bool TScriptedPlatformUi::ChooseColor(TColor& color, TCustomColors&) {
   return answer.has_value();
 }
 
-bool TScriptedPlatformUi::ChooseExportOptions(TExportChoices& choices) {
-  ExportRequests.push_back(choices);
-  if (ExportAnswers.empty()) {
-    return false;
-  }
-  const std::optional<TExportChoices> answer = ExportAnswers.front();
-  ExportAnswers.pop_front();
-  if (answer) {
-    choices = *answer;
-  }
-  return answer.has_value();
-}
-
 namespace {
 
 class TScriptedProgress : public TProgressWindow {

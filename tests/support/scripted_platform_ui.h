@@ -45,7 +45,6 @@ class TScriptedPlatformUi : public TPlatformUi {
   std::deque<std::optional<std::string>> InputAnswers;  // none: cancelled
   std::deque<TFileAnswer> FileAnswers;
   std::deque<std::optional<TColor>> ColorAnswers;
-  std::deque<std::optional<TExportChoices>> ExportAnswers;  // none: cancelled
   // The progress update at which the user presses Cancel; none: never.
   std::optional<int> CancelProgressAt;
 
@@ -54,7 +53,6 @@ class TScriptedPlatformUi : public TPlatformUi {
   std::vector<TInputRequest> InputRequests;
   std::vector<TFileDialogRequest> FileRequests;
   std::vector<TShellRequest> ShellRequests;
-  std::vector<TExportChoices> ExportRequests;
   int ProgressWindows = 0;
   std::string ProgressCaption;
   int ProgressUpdates = 0;
@@ -73,7 +71,6 @@ class TScriptedPlatformUi : public TPlatformUi {
   bool RunFileDialog(const TFileDialogRequest& request, std::string& fileName,
                      int& filterIndex) override;
   bool ChooseColor(TColor& color, TCustomColors& customColors) override;
-  bool ChooseExportOptions(TExportChoices& choices) override;
   std::unique_ptr<TProgressWindow> OpenProgress(const std::string& caption, const std::string& text,
                                                 const std::string& cancelText) override;
   bool ClipboardHasPicture() override { return ClipboardPicture.has_value(); }

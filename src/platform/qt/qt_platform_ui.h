@@ -41,7 +41,6 @@ class TQtPlatformUi : public TPlatformUi {
   bool RunFileDialog(const TFileDialogRequest& request, std::string& fileName,
                      int& filterIndex) override;
   bool ChooseColor(TColor& color, TCustomColors& customColors) override;
-  bool ChooseExportOptions(TExportChoices& choices) override;
   std::unique_ptr<TProgressWindow> OpenProgress(const std::string& caption, const std::string& text,
                                                 const std::string& cancelText) override;
   bool ClipboardHasPicture() override;

@@ -1,12 +1,10 @@
-#include "platform/qt/export_options_dialog.h"
+#include "widgets/export_options_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -100,43 +98,19 @@ TExportChoices TExportOptionsDialog::Choices() const {
   return choices;
 }
 
+bool RunExportOptionsDialog(TExportChoices& choices, QWidget* owner) {
+  TExportOptionsDialog dialog(choices, owner);
+  if (dialog.exec() != QDialog::Accepted) {
+    return false;
+  }
+  choices = dialog.Choices();
+  return true;
+}
+
 void TExportOptionsDialog::ShowExpectedSize() {
   if (choices_.ExpectedSize) {
     expected_->setText(Q(choices_.ExpectedSize(Choices())));
   }
-}
-
-namespace {
-
-class TQtProgressWindow : public TProgressWindow {
- public:
-  TQtProgressWindow(const std::string& caption, const std::string& text,
-                    const std::string& cancelText, QWidget* owner)
-      : dialog_(Q(text), Q(cancelText), 0, 1, owner) {
-    dialog_.setWindowTitle(Q(caption));
-    dialog_.setWindowModality(Qt::ApplicationModal);
-    dialog_.setMinimumDuration(0);
-    dialog_.setAutoReset(false);
-    dialog_.show();
-  }
-
-  bool Update(int done, int total) override {
-    dialog_.setMaximum(std::max(total, 1));
-    dialog_.setValue(std::clamp(done, 0, std::max(total, 1)));
-    QCoreApplication::processEvents();
-    return !dialog_.wasCanceled();
-  }
-
- private:
-  QProgressDialog dialog_;
-};
-
-}  // namespace
-
-std::unique_ptr<TProgressWindow> OpenProgressWindow(const std::string& caption,
-                                                    const std::string& text,
-                                                    const std::string& cancelText, QWidget* owner) {
-  return std::make_unique<TQtProgressWindow>(caption, text, cancelText, owner);
 }
 
 }  // namespace torvel

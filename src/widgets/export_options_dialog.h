@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-#include "platform/platform_ui.h"
+#include <functional>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -12,6 +13,22 @@ class QSpinBox;
 class QTimer;
 
 namespace torvel {
+
+// The export options dialog: the choices, as given and as the user leaves them, and the
+// dialog's texts in the user's language.
+struct TExportChoices {
+  int Scale = 1;  // 1..8
+  bool Dither = true;
+  bool Loop = true;
+  int Quality = 100;           // 1..100
+  bool DitherApplies = true;   // the format has a palette to dither to
+  bool TimingApplies = true;   // the format plays: looping and the frame time are offered
+  bool QualityApplies = true;  // the format can give up colour for size
+  std::string Caption, ScaleText, DitherText, LoopText, OnceText, Note, OkText, CancelText;
+  std::string QualityText;
+  // The expected file size, as the user reads it, for the choices as the dialog shows them.
+  std::function<std::string(const TExportChoices&)> ExpectedSize;
+};
 
 // The export options: scale, dithering (for formats with a palette), quality with the file size
 // it is expected to give (for GIF and WebP), loop or play once, and a note on the timing the file
@@ -43,9 +60,7 @@ class TExportOptionsDialog : public QDialog {
   QTimer* estimate_ = nullptr;  // the size is worked out once the slider rests a moment
 };
 
-// The progress window over a QProgressDialog, modal to the whole program.
-std::unique_ptr<TProgressWindow> OpenProgressWindow(const std::string& caption,
-                                                    const std::string& text,
-                                                    const std::string& cancelText, QWidget* owner);
+// Shows the dialog over the owner; false when the user cancels, otherwise the choices as left.
+bool RunExportOptionsDialog(TExportChoices& choices, QWidget* owner);
 
 }  // namespace torvel
