@@ -122,3 +122,4 @@ case $case_name in
     fail "no such case"
     ;;
 esac
+echo "$case_name: passed"
