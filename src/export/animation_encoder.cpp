@@ -103,9 +103,13 @@ constexpr int kMostEstimateFrames = 8;
 
 int64_t EstimateExportBytes(const TExportFrames& frames, const TExportOptions& options,
                             TExportFormat format) {
+  if (frames.Count() < 1) {
+    return -1;
+  }
   const int64_t framePixels = std::max<int64_t>(int64_t(frames.PixelCount()), 1);
-  const int sample = static_cast<int>(std::clamp<int64_t>(
-      kEstimatePixels / framePixels, 2, std::min(kMostEstimateFrames, frames.Count())));
+  const int most = std::min(kMostEstimateFrames, frames.Count());
+  const int sample =
+      static_cast<int>(std::clamp<int64_t>(kEstimatePixels / framePixels, std::min(2, most), most));
   const auto bytesOf = [&](int count) -> int64_t {
     std::vector<uint8_t> file;
     std::string error;
@@ -118,9 +122,6 @@ int64_t EstimateExportBytes(const TExportFrames& frames, const TExportOptions& o
       return -1;
     }
   };
-  if (frames.Count() < 1) {
-    return -1;
-  }
   const int64_t all = bytesOf(sample);
   if (sample >= frames.Count() || all < 0) {
     return all;

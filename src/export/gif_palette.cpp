@@ -213,10 +213,9 @@ class TQuantizingMapper : public TGifColorMapper {
   // Maps the part with the palette that serves it best, and gives the error of that.
   bool Choose(const TGifPart& part, TGifPalette& palette, std::vector<uint8_t>& indices,
               double& error) {
-    if (!Remap(shared_.get(), part, indices, error)) {
+    if (!Remap(shared_.get(), part, indices, palette, error)) {
       return false;
     }
-    palette = PaletteOf(shared_.get());
     if (!toGlobal_.empty() && palette == sharedOwn_) {
       for (uint8_t& index : indices) {
         index = toGlobal_[index];
@@ -228,11 +227,12 @@ class TQuantizingMapper : public TGifColorMapper {
     }
     const double sharedError = error;
     std::vector<uint8_t> own;
+    TGifPalette ownPalette;
     double ownError = 0;
-    if (followed_ && Remap(followed_.get(), part, own, ownError) &&
+    if (followed_ && Remap(followed_.get(), part, own, ownPalette, ownError) &&
         ownError < kOwnPaletteGain * sharedError &&
         ownError < kFollowedPaletteDrift * followedError_) {
-      palette = PaletteOf(followed_.get());
+      palette = std::move(ownPalette);
       indices.swap(own);
       error = ownError;
       return true;
@@ -241,11 +241,11 @@ class TQuantizingMapper : public TGifColorMapper {
       return true;  // a palette of its own did no better on a frame much like this one
     }
     TLiqPtr<liq_result> made = Quantize(part);
-    if (!made || !Remap(made.get(), part, own, ownError)) {
+    if (!made || !Remap(made.get(), part, own, ownPalette, ownError)) {
       return false;
     }
     if (ownError < kOwnPaletteGain * sharedError) {
-      palette = PaletteOf(made.get());
+      palette = std::move(ownPalette);
       indices.swap(own);
       error = ownError;
       followed_ = std::move(made);
@@ -352,14 +352,15 @@ class TQuantizingMapper : public TGifColorMapper {
   // Maps the part with the result's palette; the error is measured on what the mapping gives,
   // as libimagequant reports it only for a result's first mapping.
   bool Remap(liq_result* result, const TGifPart& part, std::vector<uint8_t>& indices,
-             double& error) {
+             TGifPalette& palette, double& error) {
     TLiqPtr<liq_image> image = ImageOf(part);
     indices.resize(size_t(part.Width) * part.Height);
     if (!image || liq_set_dithering_level(result, choices_.DitherLevel()) != LIQ_OK ||
         liq_write_remapped_image(result, image.get(), indices.data(), indices.size()) != LIQ_OK) {
       return false;
     }
-    error = MeanSquaredError(part, PaletteOf(result), indices);
+    palette = PaletteOf(result);
+    error = MeanSquaredError(part, palette, indices);
     return true;
   }
 
