@@ -439,6 +439,10 @@ TEST(ExportEstimate, LandsNearTheSizeOfTheWholeFile) {
     }
   }
   EXPECT_EQ(EstimateExportBytes(TExportFrames{}, {}, TExportFormat::Gif), -1);
+  TAnimationStrip single;
+  const TExportFrames one = FramesOf(MakeDrift(single, 1, 48, 32, 0));
+  EXPECT_EQ(EstimateExportBytes(one, {}, TExportFormat::Gif),
+            int64_t(test::ReadText(Export(one, {}, "one.gif")).size()));
 }
 
 // Lossy WebP gives up colour, never the key: transparent pixels stay transparent and all
