@@ -339,9 +339,10 @@ TEST(ExportFile, TheExtensionChoosesTheFormat) {
 }
 
 // Shaded gradients of one hue family per cell, some thousand colours each; the hue of the first
-// driftRows rows (all when negative) turns by turn (0..1) over the cells, the others stay.
+// driftRows rows (all when negative) turns by turn (0..1) over the cells, the others stay. With
+// holes, the top-left pixel and a block moving along the cells are green.
 TAnimationStrip& MakeDrift(TAnimationStrip& store, int n, int w, int h, double turn,
-                           int driftRows = -1) {
+                           int driftRows = -1, bool holes = false) {
   Bitmap strip(n * w, h);
   for (int k = 0; k < n; ++k) {
     for (int y = 0; y < h; ++y) {
@@ -352,6 +353,10 @@ TAnimationStrip& MakeDrift(TAnimationStrip& store, int n, int w, int h, double t
         strip.SetPixel(k * w + x, y,
                        TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16);
       }
+    }
+    if (holes) {
+      strip.SetPixel(k * w, 0, 0x00FF00);
+      FillRect(strip, {k * w + k, 10, k * w + k + 8, 18}, 0x00FF00);
     }
   }
   store.AddCells(&strip, n, -1);
@@ -420,6 +425,27 @@ TEST(ExportGifColour, LongAnimationsAreEncodedInPartsThatJoinUp) {
       frames, {}, TExportFormat::Gif, test::FreshFolder("cancel") + "c.gif",
       [](int done, int total) { return done < total * 3 / 4; }, error));
   EXPECT_EQ(error, kTaskCancelled);
+}
+
+// A long transparent animation is encoded as one part: a part starting afresh would let the
+// frame before show through its transparent pixels.
+TEST(ExportGifColour, LongTransparentAnimationsKeepTheirTransparency) {
+  TAnimationStrip store;
+  MakeDrift(store, 32, 48, 32, 1.0, -1, true);
+  store.SetTransparent(true);
+  const TExportFrames frames = FramesOf(store);
+  const TDecoded decoded = DecodeWithQt(Export(frames, {}, "clear-long.gif"));
+  ASSERT_EQ(decoded.Frames.size(), 32u);
+  for (int k = 0; k < 32; ++k) {
+    const QImage expected = Expected(frames, k, 1);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        ASSERT_EQ(decoded.Frames[size_t(k)].pixelColor(x, y).alpha(),
+                  expected.pixelColor(x, y).alpha())
+            << k << ": " << x << "," << y;
+      }
+    }
+  }
 }
 
 // The expected size comes from the first few frames; on an animation whose frames are alike in
