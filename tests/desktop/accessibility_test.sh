@@ -17,16 +17,13 @@ need Xvfb openbox xdotool dbus-run-session
 
 work=$(mktemp -d)
 trap 'stop_programs; rm -rf "$work"' EXIT
+show_failure() {
+  grep -v "fd limit" "$work/errors" >&2
+  tail -n 5 "$work/torvel.log" >&2
+}
 private_home "$work"
+x11_desktop 1024x768x24
 [ "$language" = german ] && export LANG=de_DE.UTF-8 LANGUAGE=de
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/display" || { echo "$case_name: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 cp "$build/data/support/Bouncing Ball.san" "$work/ball.san"
 
 # The session: its own bus with the accessibility bus on it, the program, and the reader.
@@ -37,16 +34,12 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$torvel" "$work/ball.san" >"$work/torvel.log" 2>&1 &
 program=\$!
 status=0
+xdotool search --sync --onlyvisible --name "ball.san - Torvel" windowactivate --sync
 /usr/bin/python3 "$here/accessible_tree.py" $language || status=1
-xdotool search --sync --onlyvisible --name "ball.san" windowactivate --sync key ctrl+o
+xdotool key --clearmodifiers ctrl+o
 /usr/bin/python3 "$here/accessible_tree.py" $language dialog || status=1
 kill \$program
 exit \$status
 SESSION
-if ! timeout 100 dbus-run-session -- bash "$work/session.sh" 2>"$work/errors"; then
-  grep -v "fd limit" "$work/errors" >&2
-  tail -n 5 "$work/torvel.log" >&2
-  echo "$case_name: failed" >&2
-  exit 1
-fi
-echo "$case_name: passed"
+timeout "$(scaled 100)" dbus-run-session -- bash "$work/session.sh" 2>"$work/errors" || fail failed
+passed

@@ -121,8 +121,13 @@ def check_window(app, t):
     check(bool(menus) and "Alt+" in "".join(actions(menus[0]).values()),
           f"the {t['file']!r} menu has no letter")
 
-    focused = [f"{n.getRoleName()} {n.name!r}" for n in walk(app, into_menus=False)
-               if has(n, pyatspi.STATE_FOCUSED)]
+    # The window manager hands the focus over a moment after the window is activated.
+    for _ in range(25):
+        focused = [f"{n.getRoleName()} {n.name!r}" for n in walk(app, into_menus=False)
+                   if has(n, pyatspi.STATE_FOCUSED)]
+        if focused:
+            break
+        time.sleep(0.2)
     check(len(focused) == 1, f"not one focused object: {focused}")
 
 

@@ -29,66 +29,23 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'fail "the command on line $LINENO failed"' ERR
-fail() {
-  trap - ERR
-  echo "$case_name: $*" >&2
+show_failure() {
   xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  window: /' >&2
   import -window root "$build/desktop-$case_name.png" 2>/dev/null &&
     echo "  screenshot: $build/desktop-$case_name.png" >&2
-  exit 1
 }
 
 # A home of its own, the real X11 platform, an X server and a window manager.
 private_home "$work"
 screen=1024x768x24
 [ "$case_name" = scale-2 ] && screen=2048x1536x24  # room for the window at twice the size
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 $screen -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "$case_name: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-pointer_screen=$DISPLAY
-
-wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-window_named() { xdotool search --onlyvisible --name "^$1\$" | head -1 | grep .; }
-
-# The window manager; once more if it is not up in time (seen rarely on a loaded machine).
-start_window_manager() {
-  openbox >>"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  wait_for 15 wm_is_up
-}
-start_window_manager || start_window_manager ||
-  fail "the window manager did not start: $(cat "$work/openbox.log")"
-
-# start_torvel [FILE]: starts the program and gives its window the focus.
-start_torvel() {
-  "$torvel" "$@" >"$work/torvel.log" 2>&1 &
-  pids+=($!)
-  local title="Untitled.san - Torvel"
-  [ $# -gt 0 ] && title="$(basename "$1") - Torvel"
-  wait_for 30 window_named "$title" || fail "no window \"$title\""
-  sleep 1.5  # the splash panel closes after about a second
-  main=$(window_named "$title")
-  activate "$main"
-}
-activate() { wait_for 10 xdotool windowactivate --sync "$1" || fail "cannot focus window $1"; }
+x11_desktop $screen
 
 # copy_picture FILE: another program puts a PNG on the clipboard and stays to serve it.
 copy_picture() {
   xclip -selection clipboard -t image/png -i "$1" 2>/dev/null &
   pids+=($!)
   wait_for 5 sh -c 'xclip -selection clipboard -t TARGETS -o | grep -q image/png'
-}
-
-# save_as PATH: File > Save As through the real dialog; waits until the window names the file.
-save_as() {
-  xdotool key --clearmodifiers ctrl+a
-  wait_for 10 window_named "Save As" || fail "no Save As dialog"
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-  wait_for 10 window_named "$(basename "$1") - Torvel" || fail "not saved as $1"
 }
 
 # collect_copied_pictures SIZE COLOUR...: with automatic paste on, another window has the focus
@@ -98,7 +55,7 @@ collect_copied_pictures() {
   local size=$1 colour
   shift
   start_torvel
-  xdotool key F5
+  press F5
   xmessage -name other "Another program" &
   pids+=($!)
   wait_for 10 window_named other || wait_for 10 window_named xmessage || fail "no other window"
@@ -111,13 +68,11 @@ collect_copied_pictures() {
     wait_for 10 clipboard_is_empty || fail "the $colour picture was not taken"
   done
   activate "$main"
-  xdotool key F5
+  press F5
   save_as "$work/collected.san"
 }
 
 clipboard_is_empty() { ! xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png; }
-info_line() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
-expect_equal() { [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""; }
 
 # contrast PICTURE GEOMETRY: for that part of the picture, "RATIO LUMINANCE": the contrast ratio
 # (as web guidelines count it) between its commonest colour, the background, and the colour that
@@ -136,18 +91,27 @@ contrast() {
         printf "%.1f %.2f\n", best, l[bg]
       }'
 }
-# readable PICTURE GEOMETRY WHAT: the text there stands out from its background by at least 4.5.
-readable() {
+# stands_out PICTURE GEOMETRY: the text there stands out from its background by at least 4.5.
+stands_out() {
   local measured
   measured=$(contrast "$1" "$2")
-  awk -v r="${measured% *}" 'BEGIN { exit !(r >= 4.5) }' || fail "$3: contrast only ${measured% *}"
+  awk -v r="${measured% *}" 'BEGIN { exit !(r >= 4.5) }'
 }
+readable() { stands_out "$1" "$2" || fail "$3: contrast only $(contrast "$1" "$2" | cut -d' ' -f1)"; }
+# shot NAME [WINDOW]: a screenshot of the window (the main one unless named) as $work/NAME.png.
+shot() { import -window "${2:-$main}" "$work/$1.png"; }
+# shot_until_readable NAME GEOMETRY WHAT [WINDOW]: screenshots until the text there is readable.
+shot_until_readable() {
+  wait_for 5 shot_stands_out "$1" "$2" "${4:-$main}" || readable "$work/$1.png" "$2" "$3"
+}
+shot_stands_out() { shot "$1" "$3" && stands_out "$work/$1.png" "$2"; }
+# titled TITLE WHAT: waits for a window of that title, failing with "no WHAT".
+titled() { wait_for 10 window_named "$1" || fail "no $2"; }
 
 case $case_name in
   drop-files)
     start_torvel
-    drag_source=$build/tests/torvel-drag-source drag_platform=xcb
-    drop_three_cells
+    drop_three_cells "$build/tests/torvel-drag-source" xcb
     activate "$main"
     save_as "$work/dropped.san"
     expect_equal "$(info_line "$work/dropped.san" cells)" 3 "cells"
@@ -156,7 +120,7 @@ case $case_name in
     convert -size 40x30 xc:'#3366cc' "$work/picture.png"
     copy_picture "$work/picture.png"
     start_torvel
-    xdotool key --clearmodifiers ctrl+v
+    press ctrl+v
     save_as "$work/pasted.san"
     expect_equal "$(info_line "$work/pasted.san" cells)" 1 "cells"
     expect_equal "$(info_line "$work/pasted.san" "cell size")" 40x30 "cell size"
@@ -166,9 +130,9 @@ case $case_name in
       -fill lime -draw 'rectangle 40,0 59,19' "$work/strip.png"
     copy_picture "$work/strip.png"
     start_torvel
-    xdotool key F4
-    wait_for 10 window_named "Image Strip" || fail "no Image Strip question"
-    xdotool key ctrl+a && xdotool type 3 && xdotool key Return
+    press F4
+    titled "Image Strip" "Image Strip question"
+    press ctrl+a && type_text 3 && press Return
     save_as "$work/strip.san"
     expect_equal "$(info_line "$work/strip.san" cells)" 3 "cells"
     expect_equal "$(info_line "$work/strip.san" "cell size")" 20x20 "cell size"
@@ -177,23 +141,24 @@ case $case_name in
     cp "$samples/Bouncing Ball.san" "$work/ours.san"
     cp "$samples/Walking Figure.san" "$work/theirs.san"
     start_torvel "$work/ours.san"
-    xdotool key --clearmodifiers ctrl+a
-    wait_for 10 window_named "Save As" || fail "no Save As dialog"
-    xdotool type --delay 10 "$work/theirs.san"
-    xdotool key Return
-    wait_for 10 window_named Torvel || fail "no question before replacing the file"
-    sleep 0.5
+    press ctrl+a
+    titled "Save As" "Save As dialog"
+    type_text "$work/theirs.san"
+    press Return
+    titled Torvel "question before replacing the file"
+    pause 0.5  # time for a second dialog to show, which must not come
     questions=$(xdotool search --onlyvisible --name . getwindowname %@ |
       grep -cv -e ' - Torvel$' -e '^Torvel$' || true)
     expect_equal "$questions" 0 "other dialogs beside Torvel's question"
-    xdotool key Return  # Yes
-    wait_for 10 window_named "theirs.san - Torvel" || fail "not saved over theirs.san"
+    press Return  # Yes
+    titled "theirs.san - Torvel" "window saved over theirs.san"
     expect_equal "$("$cli" info "$work/theirs.san")" "$("$cli" info "$work/ours.san")" "replaced file"
     ;;
   copy-out)
     cp "$samples/Spinning Logo.san" "$work/logo.san"
     start_torvel "$work/logo.san"
-    xdotool key --clearmodifiers ctrl+c
+    press ctrl+c
+    # shellcheck disable=SC2016 # expanded by the inner shell
     wait_for 5 sh -c 'xclip -selection clipboard -t image/png -o > "$0/copied.png" &&
                       identify "$0/copied.png"' "$work" || fail "no PNG on the clipboard"
     expect_equal "$(identify -format '%wx%h' "$work/copied.png")" \
@@ -212,13 +177,13 @@ case $case_name in
     convert -size 16x12 -delay 20 xc:none -fill red -draw 'rectangle 2,2 9,9' \
       \( -size 16x12 xc:none -fill blue -draw 'rectangle 6,2 13,9' \) -loop 0 "$work/walk.gif"
     start_torvel
-    xdotool key --clearmodifiers ctrl+o
-    wait_for 10 window_named "Open" || fail "no Open dialog"
-    xdotool type --delay 10 "$work/walk.gif"
-    xdotool key Return
-    wait_for 10 window_named "\*walk.san - Torvel" || fail "the GIF did not open as walk.san"
-    xdotool key --clearmodifiers ctrl+s
-    wait_for 10 window_named "walk.san - Torvel" || fail "not saved"
+    press ctrl+o
+    titled "Open" "Open dialog"
+    type_text "$work/walk.gif"
+    press Return
+    titled "\*walk.san - Torvel" "window with the GIF opened as walk.san"
+    press ctrl+s
+    titled "walk.san - Torvel" "window saying walk.san was saved"
     expect_equal "$(info_line "$work/walk.san" cells)" 2 "cells"
     expect_equal "$(info_line "$work/walk.san" interval)" 200 "interval"
     expect_equal "$(info_line "$work/walk.san" transparent)" yes "transparent"
@@ -230,14 +195,20 @@ case $case_name in
     convert -size 30x30 xc:orange "$work/picture.png"
     copy_picture "$work/picture.png"
     start_torvel
-    xdotool key --clearmodifiers ctrl+v && sleep 0.5 && controls upright
-    xdotool key F8 && sleep 0.5 && controls flipped
-    differ upright flipped || fail "the Flip box did not show Flip"
-    xdotool key --clearmodifiers ctrl+n
-    wait_for 10 window_named Torvel || fail "no question about the unsaved animation"
-    xdotool key --clearmodifiers alt+n
-    wait_for 10 window_named "Untitled.san - Torvel" || fail "no new animation"
-    xdotool key --clearmodifiers ctrl+v && sleep 0.5 && controls again
+    press ctrl+v
+    titled "\*Untitled.san - Torvel" "window with the picture pasted"
+    controls upright
+    press F8
+    wait_for 5 eval 'controls flipped && differ upright flipped' ||
+      fail "the Flip box did not show Flip"
+    press ctrl+n
+    titled Torvel "question about the unsaved animation"
+    press alt+n
+    titled "Untitled.san - Torvel" "new animation"
+    main=$(window_named "Untitled.san - Torvel")
+    press ctrl+v
+    titled "\*Untitled.san - Torvel" "window with the picture pasted again"
+    controls again
     differ upright again && fail "the check boxes still show the previous animation's Flip"
     ;;
   dark-palette)
@@ -248,29 +219,37 @@ case $case_name in
     export QT_QPA_PLATFORMTHEME=qt6ct
     cp "$samples/Bouncing Ball.san" "$work/ball.san"
     start_torvel "$work/ball.san"
-    # The window keeps its first size, 688x455: the status line is its bottom 17 pixels, the
-    # speed panel first, the position second, Automatic Paste fifth; the row numbers on the left.
-    import -window "$main" "$work/playing.png"
-    background=$(contrast "$work/playing.png" 100x15+120+439)
+    # The status line is the window's bottom 17 pixels: the speed panel first, the position
+    # second, Automatic Paste fifth. The row numbers and the End row are at the list's top left.
+    shot playing
+    status=$(($(identify -format %h "$work/playing.png") - 16))
+    background=$(contrast "$work/playing.png" 100x15+120+$status)
     awk -v l="${background#* }" 'BEGIN { exit !(l < 0.1) }' ||
       fail "the palette is not dark (status line luminance ${background#* })"
-    readable "$work/playing.png" 100x15+4+439 "the playing speed"
-    readable "$work/playing.png" 100x15+120+439 "the position"
+    readable "$work/playing.png" 100x15+4+$status "the playing speed"
+    readable "$work/playing.png" 100x15+120+$status "the position"
     readable "$work/playing.png" 30x240+8+80 "the row numbers"
-    xdotool key F5 && sleep 0.7 && import -window "$main" "$work/collecting.png"
-    readable "$work/collecting.png" 130x15+470+439 "Automatic Paste switched on"
-    xdotool key F5 && xdotool key --clearmodifiers ctrl+n
-    wait_for 10 window_named "Untitled.san - Torvel" || fail "no new animation"
+    press F5
+    shot_until_readable collecting 130x15+470+$status "Automatic Paste switched on"
+    press F5 ctrl+n
+    titled "Untitled.san - Torvel" "new animation"
     main=$(window_named "Untitled.san - Torvel")
-    import -window "$main" "$work/still.png"
-    readable "$work/still.png" 100x15+4+439 "the still speed"
+    shot still
+    readable "$work/still.png" 100x15+4+$status "the still speed"
     readable "$work/still.png" 80x40+10+82 "the End row"
-    expect_equal "$(convert "$work/still.png" -format '%[hex:p{400,250}]' info:)" FFFFFF \
-      "the preview's background colour"
-    xdotool key --clearmodifiers alt+h && sleep 0.3 && xdotool key a
-    wait_for 10 window_named "About Torvel" || fail "no About panel"
-    sleep 0.5 && import -window "$(window_named "About Torvel")" "$work/about.png"
-    readable "$work/about.png" 250x60+30+178 "the About panel's text"
+    # The preview's upper left, right of the list, above the guide lines.
+    preview=$(convert "$work/still.png" -format '%[hex:p{w*0.35,h*0.3}]' info:)
+    expect_equal "$preview" FFFFFF "the preview's background colour"
+    press alt+h
+    wait_for 5 eval '[ "$(xdotool search --onlyvisible --class torvel | wc -l)" -eq 2 ]' ||
+      fail "the Help menu did not open"
+    press a
+    titled "About Torvel" "About panel"
+    about=$(window_named "About Torvel")
+    # The panel's text: its last three lines, at the lower left.
+    shot about "$about"
+    text=250x60+30+$(($(identify -format %h "$work/about.png") - 62))
+    shot_until_readable about "$text" "the About panel's text" "$about"
     ;;
   scale-2)
     export QT_SCALE_FACTOR=2
@@ -279,11 +258,11 @@ case $case_name in
       "$work/checker.png"
     copy_picture "$work/checker.png"
     start_torvel
-    xdotool key --clearmodifiers ctrl+v && sleep 0.7
-    import -window "$main" "$work/scaled.png"
+    press ctrl+v
     pixels() { convert "$work/scaled.png" -fill black +opaque "$1" -fill white -opaque "$1" \
       -format '%[fx:round(mean*w*h)]' info:; }
     # The cell list and the preview each show the 32 blue pixels as 2x2 blocks of screen pixels.
+    wait_for 5 eval 'shot scaled && [ "$(pixels blue)" = 256 ]' || true
     expect_equal "$(pixels blue)" 256 "blue screen pixels"
     blended=$(convert "$work/scaled.png" -fx 'r > 0.1 && b > 0.1 && g < 0.05 ? 1 : 0' \
       -format '%[fx:round(mean*w*h)]' info:)
@@ -294,4 +273,4 @@ case $case_name in
     exit 2
     ;;
 esac
-echo "$case_name: passed"
+passed

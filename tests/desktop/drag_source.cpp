@@ -1,7 +1,7 @@
 // The other program of the drag-and-drop tests: a magenta window (easy to find on a screenshot)
 // that drags the files named on its command line as soon as a button is pressed on it, as a file
 // manager does, or with --picture FILE that file's picture itself, as a web browser does; it
-// says on standard output what the target made of them.
+// says on standard output when it is shown and what the target made of them.
 #include <QApplication>
 #include <QDrag>
 #include <QImage>
@@ -22,7 +22,14 @@ class TDragSource : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::magenta); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), Qt::magenta);
+    if (!shown_) {  // the test waits for this before it moves the pointer
+      shown_ = true;
+      std::printf("offering\n");
+      std::fflush(stdout);
+    }
+  }
 
   void mousePressEvent(QMouseEvent*) override {
     auto* drag = new QDrag(this);
@@ -35,6 +42,7 @@ class TDragSource : public QWidget {
 
  private:
   QMimeData* offered_;
+  bool shown_ = false;
 };
 
 }  // namespace
