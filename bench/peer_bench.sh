@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # What the benchmarks that set Torvel against other programs share; sourced by them.
 # peer_bench_start NAME PACKAGES TOOL...: stops unless every tool is installed, then makes a
 # private work folder (removed at exit) with a home of its own, and makes the export benchmark's
-# animations in it. Sets work.
+# animations in it with $build's export_clips. Sets work.
 peer_bench_start() {
   local name=$1 packages=$2
   shift 2
@@ -12,8 +13,9 @@ peer_bench_start() {
   trap 'rm -rf "$work"' EXIT
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
   mkdir -p "$HOME"
+  # shellcheck disable=SC2154 # set by the benchmark that sources this
   "$build/bench/export_clips" "$work" >/dev/null
-  cd "$work"
+  cd "$work" || exit 1
 }
 
 # means [HYPERFINE OPTIONS] COMMAND...: the mean seconds of each command, in the order given.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Makes the colour benchmark's clips, none drawn by Torvel: photographs that ship with Debian's
 # scikit-image package (taken from the package file, which is not installed) and ffmpeg's own
 # sources. Each clip becomes numbered PNG frames (CLIP/frame_NNN.png) for the peers and a
@@ -22,6 +23,7 @@ quality_clips() {
   clip_from huecat 40 -loop 1 -i "$photos/chelsea.png" -vf "scale=300:225,hue=h=n*4:s=1+n/40"
   clip_from keyed 60 -f lavfi -i "color=c=0x00ff00:s=128x96:r=10" -loop 1 \
     -i "$photos/astronaut.png" -filter_complex "[1]scale=48:48[s];[0][s]overlay=x=mod(n*3\,80):y=24+mod(n\,9)"
+  # shellcheck disable=SC2154 # cli is the sourcing benchmark's
   # Keyed: its green corner colour is transparent, and the peers get the frames with that alpha.
   "$cli" pack keyed.apng keyed.san --interval 100 --transparent >/dev/null
   "$cli" export keyed.san keyed.apng >/dev/null

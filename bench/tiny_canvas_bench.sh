@@ -59,7 +59,7 @@ canvas_kb=$((8192 * 8192 * 4 / 1024))
 for kind in gif png webp; do
   for command in info pack; do
     set -- "$cli" "$command" "$work/large/tiny.$kind"
-    set -- "$@" $([ "$command" = pack ] && echo "$work/out.san")
+    if [ "$command" = pack ]; then set -- "$@" "$work/out.san"; fi
     large=$(peak_kb "$@")
     base=$(peak_kb "${@/large/small}")
     goal=$((base + 2 * canvas_kb + ($([ "$command" = pack ] && echo 2097152 || echo 0))))

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 TORVEL_PACKAGES=(
-  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
+  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format shellcheck
   qt6-base-dev libgl-dev zlib1g-dev libjpeg-dev libpng-dev
   qt6-translations-l10n # Qt's own texts (file dialogs, key names) in the desktop's language
   libgif-dev libimagequant-dev libwebp-dev # the export formats

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # case_name, torvel and cli are the sourcing script's
 # Sourced by the end-to-end scripts: a private home, the X server and window manager, the
 # waiting they all do, and the steps every case takes (start the program, Save As, check a file).
 #
@@ -14,10 +14,13 @@
 time_scale=${TORVEL_TEST_TIME_SCALE:-1}
 scaled() { awk -v s="$1" -v f="$time_scale" 'BEGIN { print s * f }'; }
 
+# tries SECONDS: how many tenths of a second that is, scaled.
+tries() { awk -v s="$1" -v f="$time_scale" 'BEGIN { print int(s * f * 10 + 0.5) }'; }
+
 # wait_for SECONDS COMMAND...: until the command succeeds.
 wait_for() {
   local tries
-  tries=$(awk -v s="$1" -v f="$time_scale" 'BEGIN { print int(s * f * 10 + 0.5) }')
+  tries=$(tries "$1")
   shift
   for _ in $(seq "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
@@ -38,6 +41,25 @@ skip() {
   exit 77
 }
 passed() { echo "$case_name: passed"; }
+# wait_for_compositor PID LOG NAME SECONDS TEST...: waits for TEST to pass while the compositor
+# runs. One that exits before, or right after, cannot run on this machine (sway on a root
+# without /sys, for one): the case is skipped with the last lines of its log.
+wait_for_compositor() {
+  local pid=$1 log=$2 name=$3 tries why="did not start"
+  tries=$(tries "$4")
+  shift 4
+  for _ in $(seq "$tries"); do
+    kill -0 "$pid" 2>/dev/null || { why="exited at start" && break; }
+    if "$@" >/dev/null 2>&1; then
+      sleep 0.3
+      kill -0 "$pid" 2>/dev/null && return 0
+      why="exited at start"
+      break
+    fi
+    sleep 0.1
+  done
+  skip "$name $why: $(tail -n 3 "$log" 2>/dev/null | tr '\n' ' ')"
+}
 # need TOOL...: skips the case unless every tool is installed.
 need() {
   local tool
@@ -128,12 +150,13 @@ middle_of() {
   convert "$work/screen.png" -fill black +opaque "$1" -morphology Erode Square:12 -format '%@' \
     info: | awk -F'[x+]' '$1 > 1 { print int($3 + $1 / 2), int($4 + $2 / 2) }'
 }
+shows_colour() { [ -n "$(middle_of "$1")" ]; }
 # drag_to_preview: presses on the magenta drag source, moves in steps to the white of Torvel's
 # preview and lets go there.
 drag_to_preview() {
   local from to x0 y0 x1 y1
+  wait_for 5 shows_colour magenta || fail "no drag source on the screen"
   from=$(middle_of magenta)
-  [ -n "$from" ] || fail "no drag source on the screen"
   to=$(middle_of white)
   [ -n "$to" ] || fail "no Torvel preview on the screen"
   read -r x0 y0 <<<"$from"

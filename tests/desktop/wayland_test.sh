@@ -10,7 +10,6 @@
 #   copy-all-between-two  Copy All in one Torvel, Paste Special > Animation in a second one
 set -Eeuo pipefail
 source "$(dirname "$0")/session.sh"
-build=$1
 torvel=$2
 cli=$3
 case_name=$4
@@ -20,11 +19,8 @@ rerun_as_nobody "" "$0" "$@"
 work=${TORVEL_RERUN_WORK:-$(mktemp -d)}
 trap stop_programs EXIT
 trap 'fail "the command on line $LINENO failed"' ERR
-fail() {
-  trap - ERR
-  echo "$case_name: $*" >&2
+show_failure() {
   grim "$work/failed.png" 2>/dev/null && echo "  screenshot: $work/failed.png (removed at exit)" >&2
-  exit 1
 }
 
 # A home of its own and a headless sway drawing with the processor.
@@ -34,16 +30,28 @@ printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$work/sway.
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 pids+=($!)
-wait_for_compositor "$!" "$work/sway.log" sway 10 \
-  sh -c 'ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock && ls "$XDG_RUNTIME_DIR"/sway-ipc.*'
-WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -1)")
-export WAYLAND_DISPLAY SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.* | head -1)
+sway_is_up() { compgen -G "$XDG_RUNTIME_DIR/wayland-*[0-9]" && compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*"; }
+wait_for_compositor "$!" "$work/sway.log" sway 10 sway_is_up
+WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-*[0-9]" | head -1)")
+SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*" | head -1)
+export WAYLAND_DISPLAY SWAYSOCK
 
 # The headless compositor has no keyboard: each wtype brings one, which the program must see
-# before the keys come.
-key() { wtype -s 700 "$@"; }
-focus() { swaymsg "[title=\"$1\"] focus" >/dev/null; }
+# before the keys come. The keys of one press go in one wtype, so an open menu stays open.
+press() {
+  local combo keys modifier arguments=(-s "$(scaled 700)")
+  for combo in "$@"; do
+    IFS=+ read -ra keys <<<"$combo"
+    for modifier in "${keys[@]:0:${#keys[@]}-1}"; do arguments+=(-M "$modifier"); done
+    if [ ${#keys[-1]} -eq 1 ]; then arguments+=("${keys[-1]}"); else arguments+=(-k "${keys[-1]}"); fi
+    for modifier in "${keys[@]:0:${#keys[@]}-1}"; do arguments+=(-m "$modifier"); done
+  done
+  wtype "${arguments[@]}"
+}
+type_text() { wtype -s "$(scaled 700)" "$1"; }
+focus_window() { swaymsg "[title=\"$1\"] focus" >/dev/null; }
 window_named() { swaymsg -t get_tree | grep -q "\"name\": \"$1\""; }
+only_main_window_shown() { [ "$(swaymsg -t get_tree | grep -c "\"pid\": $torvel_pid,")" -eq 1 ]; }
 both_changed() { [ "$(swaymsg -t get_tree | grep -c '"name": "\*Untitled.san - Torvel"')" -eq 2 ]; }
 # The title of the window with the focus.
 focused_window() {
@@ -57,27 +65,11 @@ def walk(node):
 walk(json.load(sys.stdin))'
 }
 other_window_has_focus() { ! focused_window | grep -q Torvel; }
-info_line() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
-expect_equal() { [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""; }
-
-start_torvel() {
-  "$torvel" >"$work/torvel.log" 2>&1 &
-  pids+=($!)
-  wait_for 30 window_named "Untitled.san - Torvel" || fail "no Torvel window"
-  sleep 1.5  # the splash panel closes after about a second
-  focus "Untitled.san - Torvel"
-}
-save_as() {
-  key -M ctrl a -m ctrl
-  wait_for 10 window_named "Save As" || fail "no Save As dialog"
-  key "$1" -k Return
-  wait_for 10 window_named "$(basename "$1") - Torvel" || fail "not saved as $1"
-}
 
 case $case_name in
   automatic-paste)
     start_torvel
-    key -k F5
+    press F5
     weston-clickdot >/dev/null 2>&1 &
     pids+=($!)
     wait_for 10 other_window_has_focus || fail "the other window did not take the focus"
@@ -88,8 +80,8 @@ case $case_name in
       wait_for 10 sh -c '! wl-paste -l 2>/dev/null | grep -q image/png' ||
         fail "the $colour picture was not taken while another window had the focus"
     done
-    focus "\\*Untitled.san - Torvel"
-    key -k F5
+    focus_window "\\*Untitled.san - Torvel"
+    press F5
     save_as "$work/collected.san"
     expect_equal "$(info_line "$work/collected.san" cells)" 3 "cells"
     ;;
@@ -97,9 +89,9 @@ case $case_name in
     convert -size 40x30 xc:'#3366cc' "$work/picture.png"
     wl-copy -t image/png <"$work/picture.png"
     start_torvel
-    key -M ctrl v -m ctrl
+    press ctrl+v
     wait_for 10 window_named "\\*Untitled.san - Torvel" || fail "nothing pasted"
-    key -M ctrl c -m ctrl
+    press ctrl+c
     wait_for 10 sh -c 'wl-paste -t image/png | identify - | grep -q " 40x30 "' ||
       fail "the copied cell did not reach wl-paste as a 40 x 30 PNG"
     save_as "$work/pasted.san"
@@ -109,11 +101,11 @@ case $case_name in
     convert -size 20x10 xc:'#cc6633' "$work/picture.png"
     wl-copy -t image/png <"$work/picture.png"
     start_torvel
-    key -M ctrl v -m ctrl
+    press ctrl+v
     wait_for 10 window_named "\\*Untitled.san - Torvel" || fail "nothing pasted"
-    key -M alt e -m alt y  # Edit > Copy All
+    press alt+e y  # Edit > Copy All
     start_torvel  # the second one, still untitled
-    key -k F3
+    press F3
     wait_for 10 both_changed || fail "the second Torvel pasted no animation"
     save_as "$work/second.san"
     expect_equal "$(info_line "$work/second.san" "cell size")" 20x10 "cell size"
@@ -122,4 +114,4 @@ case $case_name in
     fail "no such case"
     ;;
 esac
-echo "$case_name: passed"
+passed

@@ -28,22 +28,16 @@ rerun_as_nobody "dbus-run-session --" "$0" "$@"
 work=${TORVEL_RERUN_WORK:-$(mktemp -d)}
 trap stop_programs EXIT
 trap 'fail "the command on line $LINENO failed"' ERR
-fail() {
-  trap - ERR
-  echo "$case_name: $*" >&2
+show_failure() {
   DISPLAY=$outer import -window root "$work/failed.png" 2>/dev/null &&
     echo "  screenshot: $work/failed.png (removed at exit)" >&2
   sed 's/^/  torvel: /' "$work/torvel.log" >&2 || true
-  exit 1
 }
 
 # The screen the compositor's window is on, and the compositor.
 private_home "$work"
-exec 3>"$work/outer-display"
-Xvfb -displayfd 3 -screen 0 1100x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/outer-display" || skip "Xvfb did not start"
-outer=:$(cat "$work/outer-display")
+start_x_server 1100x800x24
+outer=$x_display
 export WAYLAND_DISPLAY=torvel-$compositor
 if [ "$compositor" = gnome ]; then
   DISPLAY=$outer mutter --wayland --nested --wayland-display="$WAYLAND_DISPLAY" \
@@ -56,7 +50,8 @@ else
 fi
 pids+=($!)
 wait_for_compositor "$!" "$work/compositor.log" "$compositor" 15 grep -q "$started" "$work/compositor.log"
-export DISPLAY=$(grep "$started" "$work/compositor.log" | grep -o 'display :[0-9]*' | cut -c9-)
+DISPLAY=$(grep "$started" "$work/compositor.log" | grep -o 'display :[0-9]*' | cut -c9-)
+export DISPLAY
 # mutter guards its XWayland with a key of its own.
 for key in "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*; do [ -e "$key" ] && export XAUTHORITY=$key; done
 # The outer screen has no window manager: its keyboard goes to the window under the pointer,
@@ -71,24 +66,16 @@ type_text() { DISPLAY=$outer xdotool type --delay 60 "$1"; }
 x11_window() { xdotool search --name "^$1\$" | grep -q .; }
 xdpyinfo >/dev/null || skip "no XWayland on $DISPLAY"
 clipboard_has_picture() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png; }
-info_line() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
-expect_equal() { [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""; }
 
-start_torvel() {
-  "$torvel" >"$work/torvel.log" 2>&1 &
-  pids+=($!)
-  torvel_pid=$!
-  sleep 4  # the window, then the splash panel that closes after about a second
-  kill -0 $torvel_pid || fail "Torvel did not start"
+# Torvel's windows on XWayland are seen by their titles. On Wayland nothing outside the
+# compositor sees them: a window there is given its moment to come.
+torvel_on_wayland() { [ "$compositor" = weston ] || [ "${QT_QPA_PLATFORM:-}" = wayland ]; }
+window_named() { if torvel_on_wayland; then pause 2; else x11_window "$1"; fi; }
+only_main_window_shown() {
+  if torvel_on_wayland; then pause 1.5; else [ "$(xdotool search --onlyvisible --class torvel | wc -l)" -eq 1 ]; fi
 }
-# Save As with the keyboard; the dialog takes the focus as it opens.
-save_as() {
-  press ctrl+a
-  sleep 2
-  type_text "$1"
-  press Return
-  wait_for 10 test -s "$1" || fail "not saved as $1"
-}
+# The compositor gives a new window the focus.
+focus_window() { :; }
 
 case $case_name in
   gnome-automatic-paste)
@@ -98,7 +85,7 @@ case $case_name in
     weston-clickdot >/dev/null 2>&1 &
     pids+=($!)
     clickdot=$!
-    sleep 2
+    pause 2  # for the other window to take the focus, which XWayland does not tell
     for colour in red lime blue; do
       convert -size 16x16 xc:$colour "$work/$colour.png"
       wl-copy -t image/png <"$work/$colour.png"
@@ -110,7 +97,7 @@ case $case_name in
     done
     wait_for 5 x11_window "\\*Untitled.san - Torvel" || fail "the pictures did not reach the cells"
     kill $clickdot  # the focus goes back to Torvel
-    sleep 1
+    pause 1
     press F5
     save_as "$work/collected.san"
     expect_equal "$(info_line "$work/collected.san" cells)" 3 "cells"
@@ -121,8 +108,7 @@ case $case_name in
     ;;
   gnome-drop | weston-drop)
     start_torvel
-    drag_platform=wayland
-    drop_three_cells
+    drop_three_cells "$drag_source" wayland
     # The focus goes back to Torvel with a click on its preview.
     pointer click 1
     save_as "$work/dropped.san"
@@ -141,4 +127,4 @@ case $case_name in
     fail "no such case"
     ;;
 esac
-echo "$case_name: passed"
+passed
