@@ -14,6 +14,7 @@
 
 #include "app/dropped_files.h"
 #include "app/recent_files.h"
+#include "editor/command_table.h"
 #include "platform/bitmap.h"
 
 class QAction;
@@ -45,17 +46,18 @@ struct TStartup {
 inline constexpr const char* kVersionText = "1.00.478";
 
 // The program's only top-level window: the menus, and the editor's window docked into it.
-// Every menu command calls one editor operation; the enable rules run whenever a menu opens and
-// before a shortcut's command.
+// The menus, the popup and their shortcuts are made from the command table
+// (src/editor/command_table.cpp); the rules run whenever a menu opens and before a shortcut's
+// command.
 //
 // Where its operations are, by group (src/app/):
-//   main_window_menus.cpp     the menus, popup menu, shortcuts and their enable rules; the
-//                             command-line file, OnTop, the shell's busy state, closing
+//   main_window_menus.cpp     the menus, popup menu and shortcuts made from the command table;
+//                             the command-line file, OnTop, the shell's busy state, closing
 //   main_window_startup.cpp   the start-up sequence, splash picture, icon animation, docking
 //   main_window_settings.cpp  the settings file
 //   main_window_help.cpp      the support files and the web pages
 //   main_window_drops.cpp     files dropped onto the window
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public TCommandWindow {
   Q_OBJECT
 
  public:
@@ -68,7 +70,7 @@ class TForm1 : public QMainWindow {
   bool StartFailed() const { return startFailed_; }
 
   // The close sequence; the close button, Alt+F4 and Exit all come here.
-  void CloseProgram();
+  void CloseProgram() override;
   // What ends the process at the end of the close sequence (tests replace it).
   std::function<void()> EndProcess;
 
@@ -91,7 +93,7 @@ class TForm1 : public QMainWindow {
   // Unpacks the support files into the shared folder; LastErrorText tells why not.
   bool ExtractSupportFiles();
   // File > Preferences > Extract Support Files...: asks first.
-  void ExtractSupportFiles1Click();
+  void AskToExtractSupportFiles() override;
   std::string LastErrorText;
   void ShowShellError();
 
@@ -107,8 +109,9 @@ class TForm1 : public QMainWindow {
   int IconIndex() const { return iconIndex_; }
   QTimer* Timer1 = nullptr;
 
-  bool IsOnTop() const;
-  void SetOnTop(bool on);
+  bool IsOnTop() const override;
+  void SetOnTop(bool on) override;
+  void ShowAbout() override;
   bool IsShellBusy() const;
   void SetShellBusy(bool busy);
 
@@ -121,12 +124,13 @@ class TForm1 : public QMainWindow {
   TRecentFiles& RecentFiles() { return recent_; }
   void OpenRecent(const std::string& path);
 
-  // The open handlers of the menus.
-  void FileMenuOpen();
+  // What the menus do as they open: their items follow the commands' rules, Open Recent lists
+  // the files.
+  void FileMenuOpen() { ApplyRules(fileMenu_); }
   void OpenRecentMenuOpen();
-  void EditMenuOpen();
+  void EditMenuOpen() { ApplyRules(editMenu_); }
   void PasteSpecialOpen();
-  void PopupMenuOpen();
+  void PopupMenuOpen() { ApplyRules(popup_); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -144,38 +148,18 @@ class TForm1 : public QMainWindow {
   void DockEditor();
   void CreateIconAnimation();
   // Opens a web page whose address is kept in stored form; the homepage adds its page name.
-  void OpenWebPage(const char* storedAddress, bool homepage);
-  // One entry of a menu table: a menu, a separator or an item.
-  struct TMenuEntry {
-    enum class TKind { Menu, Separator, Item };
-    TKind Kind;
-    const char* Parent = nullptr;   // the object name of the menu it is in; none: the menu bar
-    const char* Name = nullptr;     // its object name
-    const char* Caption = nullptr;  // English; translated at start-up
-    const char* Key = nullptr;      // an item's shortcut, shown beside its caption
-    void (*Command)(TForm1&) = nullptr;
-    void (TForm1::*Open)() = nullptr;  // a menu's open handler, run before it shows
-    bool Checkable = false;
-    const char* OtherKey = nullptr;  // a second shortcut, not shown
-    const char* Twin = nullptr;      // a popup item: the main-menu item whose command it runs
-  };
-  using TOpener = void (TForm1::*)();
+  void OpenWebPage(const char* storedAddress, bool homepage) override;
   using TMenus = std::map<std::string, QMenu*>;
-  using TOpeners = std::map<std::string, std::vector<TOpener>>;
-  static std::span<const TMenuEntry> MenuEntries();
-  static std::span<const TMenuEntry> PopupEntries();
   void CreateMenus();
   void CreatePopupMenu();
-  void AddEntry(const TMenuEntry& entry, TMenus& menus, TOpeners& openers);
+  void AddCommand(const TCommand& command, TMenus& menus, bool popup);
   // Translates every caption of both menus.
   void TranslateMenus();
-  QAction* AddItem(QMenu* menu, const char* name, const char* caption,
-                   const char* shortcut = nullptr, std::function<void()> command = {});
-  void AddShortcut(QAction* item, const char* shortcut, std::vector<TOpener> openers);
+  void AddShortcut(QAction* item, const TCommand& command, const char* key);
+  // Sets the enabled and checked states of the menu's items, and its submenus', by their rules.
+  void ApplyRules(QMenu* menu);
   void Report(bool ok);
-  static std::string SharedAnimationsFolder();
   static std::string AbsolutePath(const std::string& path);
-  void ApplyEditRules(const std::array<const char*, 6>& names);
 
   // The carrier pictures of the splash picture, the help pages and the support files.
   Bitmap cri_;
@@ -187,7 +171,7 @@ class TForm1 : public QMainWindow {
   std::array<QIcon, 6> imageList1_;
   int iconIndex_ = 0;
   bool startFailed_ = false;
-  std::map<std::string, std::function<void()>> commands_;  // by item name
+  std::map<const QAction*, const TCommand*> commandOf_;  // the command of each menu item
   QMenu* fileMenu_ = nullptr;
   TRecentFiles recent_;
   QMenu* editMenu_ = nullptr;

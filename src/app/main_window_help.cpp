@@ -12,7 +12,7 @@ bool TForm1::ExtractSupportFiles() {
   return torvel::ExtractSupportFiles(supFiles_, LastErrorText);
 }
 
-void TForm1::ExtractSupportFiles1Click() {
+void TForm1::AskToExtractSupportFiles() {
   SetShellBusy(true);
   try {
     TPlatformUi* ui = PlatformUi();

@@ -30,38 +30,12 @@ TForm1::~TForm1() {
   }
 }
 
-QAction* TForm1::AddItem(QMenu* menu, const char* name, const char* caption, const char* shortcut,
-                         std::function<void()> command) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(name);
-  if (shortcut != nullptr) {
-    // Shown beside the caption and told to assistive technology as the item's shortcut. The
-    // window's own shortcut runs the command (see AddShortcut); the item's key counts only
-    // while the menu bar has the focus, where it does the same.
-    item->setShortcut(QKeySequence(shortcut));
-    item->setShortcutContext(Qt::WidgetShortcut);
-  }
-  if (command) {
-    commands_[name] = command;
-    connect(item, &QAction::triggered, this, [command] {
-      try {
-        command();
-      } catch (...) {
-        // A failing command leaves the program running.
-      }
-    });
-  }
-  return item;
-}
-
-// A shortcut first runs the open handlers of the menus that hold the item, from the menu bar
-// down, and then the command only when the item is enabled after that.
-void TForm1::AddShortcut(QAction* item, const char* shortcut, std::vector<TOpener> openers) {
-  auto* key = new QShortcut(QKeySequence(shortcut), this);
-  connect(key, &QShortcut::activated, this, [this, item, openers] {
-    for (auto open : openers) {
-      (this->*open)();
-    }
+// A shortcut first brings the item up to date with its command's rule and then runs the
+// command only when the item is enabled after that.
+void TForm1::AddShortcut(QAction* item, const TCommand& command, const char* key) {
+  auto* shortcut = new QShortcut(QKeySequence(key), this);
+  connect(shortcut, &QShortcut::activated, this, [this, item, &command] {
+    item->setEnabled(IsEnabled(command, {*editor_, this}));
     if (item->isEnabled()) {
       item->trigger();
     }
@@ -195,11 +169,6 @@ bool TForm1::OpenCommandLineFile(const std::string& argument) {
   return opened;
 }
 
-std::string TForm1::SharedAnimationsFolder() {
-  TPaths* paths = Paths();
-  return paths != nullptr ? paths->ProgramsCompanyFolder("Animations") : std::string();
-}
-
 void TForm1::Report(bool ok) {
   if (!ok) {
     editor_->ShowLastError();
@@ -208,22 +177,24 @@ void TForm1::Report(bool ok) {
 
 void TForm1::CreateMenus() {
   TMenus menus;
-  TOpeners openers;
-  for (const TMenuEntry& entry : MenuEntries()) {
-    AddEntry(entry, menus, openers);
+  for (const TCommand& command : Commands()) {
+    AddCommand(command, menus, false);
   }
   fileMenu_ = menus.at("File1");
   editMenu_ = menus.at("edit1");
   helpMenu_ = menus.at("Help1");
 }
 
+// The popup holds the Edit menu's commands that have a popup twin, in the same order.
 void TForm1::CreatePopupMenu() {
   popup_ = new QMenu(this);
   popup_->setObjectName("PopupMenu1");
-  TMenus menus{{"PopupMenu1", popup_}};
-  TOpeners openers;
-  for (const TMenuEntry& entry : PopupEntries()) {
-    AddEntry(entry, menus, openers);
+  TMenus menus{{"edit1", popup_}};
+  for (const TCommand& command : Commands()) {
+    const bool inPopup = command.PopupName != nullptr || command.InPopup;
+    if (inPopup && command.Menu != nullptr && menus.contains(command.Menu)) {
+      AddCommand(command, menus, true);
+    }
   }
   connect(popup_, &QMenu::aboutToShow, this, &TForm1::PopupMenuOpen);
 
@@ -233,92 +204,87 @@ void TForm1::CreatePopupMenu() {
           [this, list](const QPoint& at) { popup_->popup(list->mapToGlobal(at)); });
 }
 
-// Adds one entry of a menu table to the menu it names. A menu's open handlers are those of the
-// menus above it, from the menu bar down, and its own; an item's shortcut runs them first.
-void TForm1::AddEntry(const TMenuEntry& entry, TMenus& menus, TOpeners& openers) {
-  QMenu* parent = entry.Parent != nullptr ? menus.at(entry.Parent) : nullptr;
-  switch (entry.Kind) {
-    case TMenuEntry::TKind::Menu: {
-      QMenu* menu =
-          parent != nullptr ? parent->addMenu(entry.Caption) : menuBar()->addMenu(entry.Caption);
-      menu->setObjectName(entry.Name);
-      menus[entry.Name] = menu;
-      std::vector<TOpener> chain =
-          entry.Parent != nullptr ? openers[entry.Parent] : TOpeners::mapped_type{};
-      if (entry.Open != nullptr) {
-        chain.push_back(entry.Open);
-        connect(menu, &QMenu::aboutToShow, this, entry.Open);
+// Adds one entry of the command table to the menu it names (in the popup, to that menu's twin;
+// menus are keyed by their main-menu names). Only the main menu's items carry the shortcuts.
+void TForm1::AddCommand(const TCommand& command, TMenus& menus, bool popup) {
+  QMenu* parent = command.Menu != nullptr ? menus.at(command.Menu) : nullptr;
+  const char* name = popup ? command.PopupName : command.Name;
+  const char* caption =
+      popup && command.PopupCaption != nullptr ? command.PopupCaption : command.Caption;
+  switch (command.Kind) {
+    case TCommand::TKind::Menu: {
+      QMenu* menu = parent != nullptr ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+      menu->setObjectName(name);
+      menus[command.Name] = menu;
+      if (command.FillsItself) {
+        connect(menu, &QMenu::aboutToShow, this, &TForm1::OpenRecentMenuOpen);
+      } else if (parent == nullptr) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { ApplyRules(menu); });
       }
-      openers[entry.Name] = chain;
       return;
     }
-    case TMenuEntry::TKind::Separator:
+    case TCommand::TKind::Separator:
       parent->addSeparator();
       return;
-    case TMenuEntry::TKind::Item:
+    case TCommand::TKind::Item:
       break;
   }
-  std::function<void()> command;
-  if (entry.Twin != nullptr) {
-    command = commands_.at(entry.Twin);  // the popup's items run their main-menu twins
-  } else if (entry.Command != nullptr) {
-    command = [this, run = entry.Command] { run(*this); };
+  QAction* item = parent->addAction(caption);
+  item->setObjectName(name);
+  item->setCheckable(command.Checked != nullptr);
+  commandOf_[item] = &command;
+  connect(item, &QAction::triggered, this, [this, &command] {
+    try {
+      RunCommand(command, {*editor_, this});
+    } catch (...) {
+      // A failing command leaves the program running.
+    }
+  });
+  if (popup) {
+    return;
   }
-  QAction* item = AddItem(parent, entry.Name, entry.Caption, entry.Key, command);
-  item->setCheckable(entry.Checkable);
-  for (const char* key : {entry.Key, entry.OtherKey}) {
+  if (command.Key != nullptr) {
+    // Shown beside the caption and told to assistive technology as the item's shortcut. The
+    // window's own shortcut runs the command (see AddShortcut); the item's key counts only
+    // while the menu bar has the focus, where it does the same.
+    item->setShortcut(QKeySequence(command.Key));
+    item->setShortcutContext(Qt::WidgetShortcut);
+  }
+  for (const char* key : {command.Key, command.OtherKey}) {
     if (key != nullptr) {
-      AddShortcut(item, key, openers[entry.Parent]);
+      AddShortcut(item, command, key);
     }
   }
 }
 
-void TForm1::FileMenuOpen() {
-  const TAnimationEdit& e = *editor_;
-  Item("Save1")->setEnabled(e.CanSave());
-  Item("SaveAs1")->setEnabled(e.CanSaveAs());
-  Item("SavetoStartButton1")->setEnabled(e.CanSaveAs());
-  Item("ExportAnimation1")->setEnabled(e.CanExport());
+void TForm1::ApplyRules(QMenu* menu) {
+  const TCommandTarget target{*editor_, this};
+  for (QAction* item : menu->actions()) {
+    if (QMenu* submenu = item->menu();
+        submenu != nullptr && submenu->objectName() != "OpenRecent1") {
+      ApplyRules(submenu);
+    }
+    const auto found = commandOf_.find(item);
+    if (found == commandOf_.end()) {
+      continue;
+    }
+    const TCommand& command = *found->second;
+    item->setEnabled(IsEnabled(command, target));
+    if (command.Checked != nullptr) {
+      item->setChecked(command.Checked(target));
+    }
+  }
 }
 
-void TForm1::EditMenuOpen() {
-  const TAnimationEdit& e = *editor_;
-  ApplyEditRules({"Undo1", "cut1", "Copy1", "CopyAll1", "Delete1", "Paste1"});
-  Item("Clear1")->setEnabled(e.CanClear());
-  Item("Reverse1")->setEnabled(e.CanReverse());
-  Item("ViewFolder1")->setEnabled(e.CanViewFolder());
-  Item("Transparent1")->setChecked(editor_->GetTransparent());
-  Item("Flip1")->setChecked(editor_->GetFlip());
-  Item("Mirror1")->setChecked(editor_->GetMirror());
-  Item("Pause1")->setChecked(editor_->GetPaused());
-  Item("Indicators1")->setChecked(editor_->GetIndicators());
-  Item("OnTop1")->setChecked(IsOnTop());
-}
-
+// Paste Special's rules hold in the popup's twin too.
 void TForm1::PasteSpecialOpen() {
-  const TAnimationEdit& e = *editor_;
-  for (const char* name : {"Animation1", "Animation2"}) {
-    Item(name)->setEnabled(e.CanPasteAnimation("SAN"));
-  }
-  for (const char* name : {"ImageStrip1", "ImageStrip2"}) {
-    Item(name)->setEnabled(e.CanPaste());
-  }
-  Item("Automatic1")->setChecked(editor_->GetAutomaticPaste());
-  Item("Automatic2")->setChecked(editor_->GetAutomaticPaste());
+  ApplyRules(editMenu_->findChild<QMenu*>("PasteSpecial1"));
+  ApplyRules(popup_->findChild<QMenu*>("PasteSpecial2"));
 }
 
-void TForm1::PopupMenuOpen() {
-  ApplyEditRules({"Undo2", "Cut2", "Copy2", "CopyAll2", "Delete2", "Paste2"});
-}
-
-// The rules the Edit menu and the popup share, for their items in this order: Undo, Cut, Copy,
-// Copy All, Delete, Paste.
-void TForm1::ApplyEditRules(const std::array<const char*, 6>& names) {
-  const TAnimationEdit& e = *editor_;
-  const bool enabled[] = {e.CanUndo(),     e.CanDelete(true),  e.CanCopy(false),
-                          e.CanCopy(true), e.CanDelete(false), e.CanPaste()};
-  for (size_t i = 0; i < names.size(); ++i) {
-    Item(names[i])->setEnabled(enabled[i]);
+void TForm1::ShowAbout() {
+  if (splash_) {
+    splash_->ShowAsAbout();
   }
 }
 

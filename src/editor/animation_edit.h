@@ -30,6 +30,7 @@ class QLabel;
 namespace torvel {
 
 class TCellListWidget;
+class TCommandWindow;
 class TImagePreview;
 class TPreviewWidget;
 class TStatusDisplay;
@@ -284,6 +285,8 @@ class TAnimationEdit : public QObject {
   bool Busy = false;
   // Shows the help; set by the main window. False when it failed.
   std::function<bool(TAnimationEdit&)> HelpHandler;
+  // The window the toolbar's commands may ask things of; none in the editor's own tests.
+  void SetCommandWindow(TCommandWindow* window) { commandWindow_ = window; }
 
  private:
   // The document: its file, the name the caption shows, whether it has unsaved changes and
@@ -296,7 +299,7 @@ class TAnimationEdit : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void CreateControls();
   void CreateToolbar();
-  void RunToolbarCommand(int command);
+  void RunToolbarCommand(int button);
   void SetUpDialogs();
   void SetUpExportDialog();
   static bool ExportTarget(std::string& fileName, int filterIndex, TExportFormat& format);
@@ -361,6 +364,7 @@ class TAnimationEdit : public QObject {
   QCheckBox* mirrorBox_ = nullptr;
   TStatusDisplay* status_ = nullptr;
   std::unique_ptr<TToolbar> toolbar_;
+  TCommandWindow* commandWindow_ = nullptr;
   TQtDispatcher ownDispatcher_;
   std::unique_ptr<TFastTimer> timer_;
   int markedRow_ = -1;

@@ -1,5 +1,7 @@
-// The editor's toolbar: its ten buttons, what each does and when each is available.
+// The editor's toolbar: its ten buttons; what each does and when each is available is its
+// command's, in the command table.
 #include "editor/animation_edit.h"
+#include "editor/command_table.h"
 #include "editor/toolbar_glyphs.h"
 #include "services/translate.h"
 #include "widgets/toolbar.h"
@@ -35,54 +37,20 @@ void TAnimationEdit::CreateToolbar() {
   toolbar_->OnClick = [this](TToolbar& toolbar) { ControlClick(&toolbar); };
 }
 
-// Runs the command of a toolbar button; a failure shows its error box.
-void TAnimationEdit::RunToolbarCommand(int command) {
-  bool ok = true;
-  switch (command) {
-    case kNewCommand:
-      ok = New(true);
-      break;
-    case kOpenCommand:
-      ok = Open("");
-      break;
-    case kSaveAsCommand:
-      ok = SaveAs("");
-      break;
-    case kUndoCommand:
-      ok = !CanUndo() || Undo();
-      break;
-    case kCutCommand:
-      ok = !CanDelete(true) || DeleteCells(true);
-      break;
-    case kCopyCommand:
-      ok = !CanCopy(false) || CopyCells(false);
-      break;
-    case kCopyAllCommand:
-      ok = !CanCopy(true) || CopyCells(true);
-      break;
-    case kPasteCommand:
-      ok = !CanPaste() || Paste(false);
-      break;
-    case kPauseCommand:
-      SetPaused(!GetPaused());
-      break;
-    case kHelpCommand:
-      ok = !CanShowHelp() || ShowHelp();
-      break;
-    default:
-      break;
-  }
-  if (!ok) {
-    ShowLastError();
+// Runs the command of a toolbar button, where its rule allows it.
+void TAnimationEdit::RunToolbarCommand(int button) {
+  const TCommand* command = ToolbarCommand(button);
+  const TCommandTarget target{*this, commandWindow_};
+  if (command != nullptr && IsEnabled(*command, target)) {
+    RunCommand(*command, target);
   }
 }
 
 void TAnimationEdit::UpdateToolbar() {
-  const bool enabled[kToolbarCommands] = {
-      true,           true,          CanSaveAs(), CanUndo(), CanDelete(true),
-      CanCopy(false), CanCopy(true), CanPaste(),  true,      CanShowHelp()};
-  for (int command = 0; command < kToolbarCommands; ++command) {
-    toolbar_->SetItemEnabled(command, !Busy && enabled[command]);
+  for (int button = 0; button < kToolbarCommands; ++button) {
+    const TCommand* command = ToolbarCommand(button);
+    toolbar_->SetItemEnabled(
+        button, !Busy && command != nullptr && IsEnabled(*command, {*this, commandWindow_}));
   }
 }
 

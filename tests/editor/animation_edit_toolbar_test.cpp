@@ -1,6 +1,9 @@
 #include <QTest>
 #include <QToolButton>
+#include <set>
+#include <string>
 
+#include "editor/command_table.h"
 #include "editor/editor_fixture.h"
 #include "editor/toolbar_glyphs.h"
 #include "formats/text_picture.h"
@@ -12,16 +15,16 @@
 namespace torvel::test {
 namespace {
 
-using TCommand = TAnimationEdit::TToolbarCommand;
+using TButton = TAnimationEdit::TToolbarCommand;
 
 class ToolbarTest : public EditorTest {
  protected:
-  QToolButton* Button(TCommand command) { return editor->Toolbar().GetButton(command); }
-  void Click(TCommand command) { QTest::mouseClick(Button(command), Qt::LeftButton); }
+  QToolButton* Button(TButton button) { return editor->Toolbar().GetButton(button); }
+  void Click(TButton button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
   std::vector<bool> Enabled() {
     std::vector<bool> states;
     for (int c = 0; c < TAnimationEdit::kToolbarCommands; ++c) {
-      states.push_back(Button(static_cast<TCommand>(c))->isEnabled());
+      states.push_back(Button(static_cast<TButton>(c))->isEnabled());
     }
     return states;
   }
@@ -48,7 +51,7 @@ TEST_F(ToolbarTest, TenButtonsInFourGroupsAlongTheTop) {
 TEST_F(ToolbarTest, ScaledScreensShowTheDoubleSizePictures) {
   for (int slot = 0; slot < TAnimationEdit::kToolbarCommands; ++slot) {
     const QImage shown =
-        Button(static_cast<TCommand>(slot))->icon().pixmap(QSize(20, 20), 2.0).toImage();
+        Button(static_cast<TButton>(slot))->icon().pixmap(QSize(20, 20), 2.0).toImage();
     const Bitmap drawn = TextPictureToBitmap(kToolbarLargeGlyphs[slot]);
     ASSERT_EQ(shown.size(), QSize(40, 40)) << slot;
     ASSERT_EQ(drawn.Width(), 40) << slot;
@@ -147,6 +150,27 @@ TEST_F(ToolbarTest, AFailingCommandShowsOneErrorBox) {
   EXPECT_EQ(ui.Messages[0].Text,
             std::string(kPathNotFound) + "\r\n/no/such/folder/x.san: No such file or directory");
   EXPECT_EQ(ui.Messages[0].Icon, TMessageIcon::Error);
+}
+
+// A command added by copying another must not take its button or its name.
+TEST(CommandTable, EveryButtonRunsOneCommandAndEveryNameIsOnce) {
+  std::set<std::string> names;
+  int buttons[TAnimationEdit::kToolbarCommands] = {};
+  for (const TCommand& command : Commands()) {
+    for (const char* name : {command.Name, command.PopupName}) {
+      if (name != nullptr) {
+        EXPECT_TRUE(names.insert(name).second) << name;
+      }
+    }
+    if (command.ToolbarButton >= 0) {
+      ASSERT_LT(command.ToolbarButton, TAnimationEdit::kToolbarCommands);
+      ++buttons[command.ToolbarButton];
+      EXPECT_NE(command.Run, nullptr) << command.Name;
+    }
+  }
+  for (int button = 0; button < TAnimationEdit::kToolbarCommands; ++button) {
+    EXPECT_EQ(buttons[button], 1) << button;
+  }
 }
 
 }  // namespace
