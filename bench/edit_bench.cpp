@@ -19,6 +19,7 @@
 #include "private_home.h"
 #include "services/services.h"
 #include "sprite_strip.h"
+#include "support/editor_access.h"
 #include "support/scripted_platform_ui.h"
 #include "widgets/cell_list_widget.h"
 
@@ -44,7 +45,7 @@ double Best(const std::vector<double>& values) {
 
 void Check(bool ok, TAnimationEdit& editor, const char* what) {
   if (!ok) {
-    std::fprintf(stderr, "%s failed: %s\n", what, editor.LastError.c_str());
+    std::fprintf(stderr, "%s failed: %s\n", what, editor.LastError().c_str());
     std::exit(1);
   }
 }
@@ -54,7 +55,7 @@ void Fill(TAnimationEdit& editor, int n, int w, int h) {
   editor.New(false);
   Bitmap cell = SpriteStrip(TShape{"cell", 1, w, h});
   for (int k = 0; k < n; ++k) {
-    Check(editor.Strip->AddCells(&cell, 1, -1) == 1, editor, "fill");
+    Check(torvel::TEditorAccess::Strip(editor).AddCells(&cell, 1, -1) == 1, editor, "fill");
   }
   editor.RefreshCellList();
 }
@@ -70,7 +71,7 @@ TPasteTimes PasteAndUndo(TAnimationEdit& editor, torvel::test::TScriptedPlatform
   std::vector<double> pastes, undos;
   for (int run = 0; run < 25; ++run) {
     ui.ClipboardPicture = picture;
-    editor.CellList()->setCurrentRow(editor.Strip->Table.Count);
+    editor.CellList()->setCurrentRow(editor.Strip().Table.Count);
     pastes.push_back(Ms([&] { Check(editor.Paste(false), editor, "paste"); }));
     undos.push_back(Ms([&] { Check(editor.Undo(), editor, "undo"); }));
   }
@@ -80,12 +81,12 @@ TPasteTimes PasteAndUndo(TAnimationEdit& editor, torvel::test::TScriptedPlatform
 // Times a command on the middle row, then takes it back (untimed).
 double Edit(TAnimationEdit& editor, const std::function<void()>& command) {
   std::vector<double> times;
-  const int count = editor.Strip->Table.Count;
+  const int count = editor.Strip().Table.Count;
   for (int run = 0; run < 25; ++run) {
     editor.CellList()->setCurrentRow(count / 2);
     times.push_back(Ms(command));
     Check(editor.Undo(), editor, "undo");
-    Check(editor.Strip->Table.Count == count, editor, "the undo of the command");
+    Check(editor.Strip().Table.Count == count, editor, "the undo of the command");
   }
   return Best(times);
 }

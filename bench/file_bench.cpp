@@ -30,6 +30,7 @@
 #include "private_home.h"
 #include "services/services.h"
 #include "sprite_strip.h"
+#include "support/editor_access.h"
 #include "support/scripted_platform_ui.h"
 
 namespace {
@@ -72,21 +73,21 @@ void Measure(const TShape& shape, torvel::TAnimationEdit& editor,
     editor.New(false);
     ui.ClipboardPicture = strip;
     ui.InputAnswers.push_back(std::to_string(shape.Cells));
-    if (!editor.Paste(true) || editor.Strip->Table.Count != shape.Cells) {
-      std::fprintf(stderr, "paste failed: %s\n", editor.LastError.c_str());
+    if (!editor.Paste(true) || editor.Strip().Table.Count != shape.Cells) {
+      std::fprintf(stderr, "paste failed: %s\n", editor.LastError().c_str());
       std::exit(1);
     }
   });
   const std::string file = folder + shape.Name + ".san";
   const double saveMs = BestMs([&] {
     if (!editor.SaveAnimationFile(file)) {
-      std::fprintf(stderr, "save failed: %s\n", editor.LastError.c_str());
+      std::fprintf(stderr, "save failed: %s\n", editor.LastError().c_str());
       std::exit(1);
     }
   });
   const double openMs = BestMs([&] {
-    if (!editor.OpenFile(file) || editor.Strip->Table.Count != shape.Cells) {
-      std::fprintf(stderr, "open failed: %s\n", editor.LastError.c_str());
+    if (!editor.OpenFile(file) || editor.Strip().Table.Count != shape.Cells) {
+      std::fprintf(stderr, "open failed: %s\n", editor.LastError().c_str());
       std::exit(1);
     }
   });
@@ -153,8 +154,8 @@ void MeasureLarge(torvel::TAnimationEdit& editor, const std::string& folder) {
   editor.New(false);
   for (int k = 0; k < kCells; ++k) {
     Bitmap cell = SpriteStrip(TShape{"frame", 1, kWidth, kHeight}, 7 + k);
-    if (editor.Strip->AddCells(&cell, 1, -1) != 1) {
-      std::fprintf(stderr, "the store refused a cell: %s\n", editor.Strip->LastError.c_str());
+    if (torvel::TEditorAccess::Strip(editor).AddCells(&cell, 1, -1) != 1) {
+      std::fprintf(stderr, "the store refused a cell: %s\n", editor.Strip().LastError.c_str());
       std::exit(1);
     }
   }
@@ -162,7 +163,7 @@ void MeasureLarge(torvel::TAnimationEdit& editor, const std::string& folder) {
   double deflateMs = 0, inflateMs = 0;
   {  // zlib alone on the very bytes a save compresses
     torvel::TMemoryStream strip;
-    torvel::WriteCellStrip(editor.Strip->Table, strip);
+    torvel::WriteCellStrip(editor.Strip().Table, strip);
     const std::vector<uint8_t>& bmp = strip.Bytes();
     std::vector<uint8_t> packed(compressBound(static_cast<uLong>(bmp.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
@@ -186,7 +187,7 @@ void MeasureLarge(torvel::TAnimationEdit& editor, const std::string& folder) {
       RunMeasured([] {},
                   [&] {
                     if (!editor.SaveAnimationFile(file)) {
-                      std::fprintf(stderr, "save failed: %s\n", editor.LastError.c_str());
+                      std::fprintf(stderr, "save failed: %s\n", editor.LastError().c_str());
                       std::exit(1);
                     }
                   });
@@ -197,7 +198,7 @@ void MeasureLarge(torvel::TAnimationEdit& editor, const std::string& folder) {
         [&] {
           torvel::TExportFrames frames;
           std::string error;
-          if (!torvel::FramesFromTable(editor.Strip->Table, frames, error) ||
+          if (!torvel::FramesFromTable(editor.Strip().Table, frames, error) ||
               !torvel::ExportAnimationFile(frames, torvel::TExportOptions(), format,
                                            folder + "fullhd120." + name, nullptr, error)) {
             std::fprintf(stderr, "export to %s failed: %s\n", name, error.c_str());
@@ -210,8 +211,8 @@ void MeasureLarge(torvel::TAnimationEdit& editor, const std::string& folder) {
   const TRun open =
       RunMeasured([&] { editor.New(false); },
                   [&] {
-                    if (!editor.OpenFile(file) || editor.Strip->Table.Count != kCells) {
-                      std::fprintf(stderr, "open failed: %s\n", editor.LastError.c_str());
+                    if (!editor.OpenFile(file) || editor.Strip().Table.Count != kCells) {
+                      std::fprintf(stderr, "open failed: %s\n", editor.LastError().c_str());
                       std::exit(1);
                     }
                   });

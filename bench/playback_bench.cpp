@@ -25,6 +25,7 @@
 #include "platform/raster.h"
 #include "private_home.h"
 #include "services/services.h"
+#include "support/editor_access.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     torvel::Bitmap cell(width, height);
     torvel::FillRect(cell, cell.Rect(), 0x0A0B0Cu * static_cast<uint32_t>(k + 1));
     torvel::FillRect(cell, {k * 10, k * 10, k * 10 + width / 4, k * 10 + height / 4}, 0xFFFFFF);
-    editor.Strip->AddCells(&cell, 1, -1);
+    torvel::TEditorAccess::Strip(editor).AddCells(&cell, 1, -1);
   }
   editor.RefreshCellList();
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   });
   std::printf("%-7s %6s %8s %7s %7s %-11s %8s %10s\n", "speed", "asked", "measured", "percent",
               "cpu %", "range", "ticks/s", "switches/s");
-  const torvel::TCellTable& table = editor.Strip->Table;
+  const torvel::TCellTable& table = editor.Strip().Table;
   editor.SetInterval(0);
   editor.Timer().SetEnabled(false);
   Measure("no tick", 0, table, seconds);

@@ -58,7 +58,8 @@ void TForm1::LoadExportSettings(const TIniFile& ini, TGeneral& general) {
   if (pairs.empty()) {
     return;
   }
-  TExportOptions& options = editor_->ExportOptions;
+  TAnimationEdit::TExportMemory memory;
+  TExportOptions& options = memory.Options;
   options.Scale =
       std::clamp(general.TextToInt(ValueOf(pairs, "Scale")), 1, int{TExportOptions::kMostScale});
   options.Dither = general.TextIsTrue(ValueOf(pairs, "Dither"));
@@ -67,10 +68,10 @@ void TForm1::LoadExportSettings(const TIniFile& ini, TGeneral& general) {
   options.Quality = quality.empty() ? int{TExportOptions::kBestQuality}
                                     : std::clamp(general.TextToInt(quality), 1,
                                                  int{TExportOptions::kBestQuality});
-  editor_->ExportDialogSettings.FilterIndex =
-      std::clamp(general.TextToInt(ValueOf(pairs, "FileType")), 1, 4);
-  editor_->ExportFolder = ValueOf(pairs, "Folder");
-  editor_->ExportOptionsChosen = true;
+  memory.FileType = std::clamp(general.TextToInt(ValueOf(pairs, "FileType")), 1, 4);
+  memory.Folder = ValueOf(pairs, "Folder");
+  memory.Chosen = true;
+  editor_->SetExportMemory(memory);
 }
 
 // Writes all five keys, and the export options once chosen; a key that cannot be written ends
@@ -95,17 +96,18 @@ void TForm1::SaveSettings() {
         return;
       }
     }
-    if (!recent_.Save(ini) || !editor_->ExportOptionsChosen) {
+    const TAnimationEdit::TExportMemory memory = editor_->ExportMemory();
+    if (!recent_.Save(ini) || !memory.Chosen) {
       return;
     }
-    const TExportOptions& options = editor_->ExportOptions;
+    const TExportOptions& options = memory.Options;
     const std::pair<const char*, std::string> exportValues[] = {
         {"Scale", std::to_string(options.Scale)},
         {"Dither", general->BoolToText(options.Dither)},
         {"Loop", general->BoolToText(options.Loop)},
         {"Quality", std::to_string(options.Quality)},
-        {"FileType", std::to_string(editor_->ExportDialogSettings.FilterIndex)},
-        {"Folder", editor_->ExportFolder}};
+        {"FileType", std::to_string(memory.FileType)},
+        {"Folder", memory.Folder}};
     for (const auto& [key, value] : exportValues) {
       if (!ini.WriteValue("Export", key, value)) {
         return;

@@ -156,9 +156,9 @@ void TForm1::DockEditor() {
   editor_->StartStill();
   CreateMenus();
   CreatePopupMenu();  // attached to the cell list
-  editor_->HelpHandler = [this](TAnimationEdit&) { return OnHelp(); };
+  editor_->SetHelpHandler([this](TAnimationEdit&) { return OnHelp(); });
   editor_->SetCommandWindow(this);
-  editor_->OnFileUsed = [this](const std::string& path) { recent_.Add(path); };
+  editor_->SetFileUsedHandler([this](const std::string& path) { recent_.Add(path); });
   TranslateMenus();
   setMinimumWidth(editor_->LeastWidth());  // in large fonts the start size grows to fit
   resize(550, 455);

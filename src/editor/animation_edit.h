@@ -14,6 +14,7 @@
 #include "cells/cell_strip.h"
 #include "cells/fast_timer.h"
 #include "cells/table_parts.h"
+#include "editor/edit_history.h"
 #include "export/animation_encoder.h"
 #include "platform/platform_ui.h"
 #include "platform/qt/qt_dispatcher.h"
@@ -84,13 +85,13 @@ class TAnimationEdit : public QObject {
   ~TAnimationEdit() override;
 
   // Settings of the animation and the preview.
-  bool GetTransparent() const { return Strip->GetTransparent(); }
+  bool GetTransparent() const { return strip_->GetTransparent(); }
   void SetTransparent(bool on);
-  bool GetFlip() const { return Strip->GetFlip(); }
+  bool GetFlip() const { return strip_->GetFlip(); }
   void SetFlip(bool on);
-  bool GetMirror() const { return Strip->GetMirror(); }
+  bool GetMirror() const { return strip_->GetMirror(); }
   void SetMirror(bool on);
-  int GetInterval() const { return Strip->GetInterval(); }
+  int GetInterval() const { return strip_->GetInterval(); }
   // Rounds the interval to a row of the speed list (0 is still).
   void SetInterval(int ms);
   static int SpeedIndexOf(int ms);
@@ -99,9 +100,9 @@ class TAnimationEdit : public QObject {
   TColor GetBackgroundColor() const;
   void SetBackgroundColor(TColor color);
   bool ChooseBackgroundColor();
-  bool GetPaused() const { return Strip->Paused; }
+  bool GetPaused() const { return strip_->Paused; }
   void SetPaused(bool on);
-  bool GetAutomaticPaste() const { return AutomaticPaste; }
+  bool GetAutomaticPaste() const { return automaticPaste_; }
 
   // Clipboard import.
   bool CanPaste() const;
@@ -117,7 +118,7 @@ class TAnimationEdit : public QObject {
   // Picture files dropped onto the window: each becomes one cell at the selected row, in order,
   // as Paste makes the clipboard's picture one; a single Undo takes them all back. A file that
   // cannot be read changes nothing.
-  bool CanPastePictureFiles() const { return !AutomaticPaste; }
+  bool CanPastePictureFiles() const { return !automaticPaste_; }
   bool PastePictureFiles(const std::vector<std::string>& fileNames);
   // A picture dropped onto the window becomes one cell at the selected row, as Paste makes the
   // clipboard's one.
@@ -131,9 +132,9 @@ class TAnimationEdit : public QObject {
   bool PollClipboard();
 
   // Editing and undo. The Can... rules tell whether a command may run now.
-  bool CanClear() const { return Strip->Table.Count > 0; }
+  bool CanClear() const { return strip_->Table.Count > 0; }
   bool Clear();
-  bool CanUndo() const { return UndoKind != TUndoKind::None; }
+  bool CanUndo() const { return history_.CanUndo(); }
   // Swaps the snapshot with the current state, so that a second Undo re-applies the change.
   bool Undo();
   bool CanDelete(bool cut) const;
@@ -143,7 +144,7 @@ class TAnimationEdit : public QObject {
   bool CanCopy(bool all) const;
   // Puts the selected cell, or all cells side by side, on the clipboard.
   bool CopyCells(bool all);
-  bool CanReverse() const { return Strip->Table.Count > 1; }
+  bool CanReverse() const { return strip_->Table.Count > 1; }
   bool Reverse();
   // Records the part of the table that the next change alters.
   bool SaveUndo(TUndoKind kind);
@@ -171,16 +172,18 @@ class TAnimationEdit : public QObject {
   // Opens a GIF, WebP or PNG animation, one cell a frame, or a still picture cut into the
   // number of cells the user asks for, as a new unsaved animation named after it.
   bool OpenPictureFile(const std::string& fileName);
-  bool CanSave() const { return Strip->HasCells() && Named; }
+  bool CanSave() const { return strip_->HasCells() && Named; }
   const std::string& GetFileName() const { return FileName; }
   const std::string& GetDisplayName() const { return DisplayName; }
   bool IsModified() const { return Modified; }
   bool IsNamed() const { return Named; }
   // Told of every file opened or saved as the document, for the list of recent files.
-  std::function<void(const std::string&)> OnFileUsed;
+  void SetFileUsedHandler(std::function<void(const std::string&)> handler) {
+    onFileUsed_ = std::move(handler);
+  }
   void NoteFileUsed(const std::string& path) {
-    if (OnFileUsed) {
-      OnFileUsed(path);
+    if (onFileUsed_) {
+      onFileUsed_(path);
     }
   }
   // Opens the file over the present animation, asking first about unsaved changes; true when
@@ -188,15 +191,15 @@ class TAnimationEdit : public QObject {
   // its unsaved changes as they were.
   bool OpenOverUnsavedWork(const std::string& fileName);
   // A new editor's animation plays still until the user picks a speed.
-  void StartStill() { Strip->SetInterval(0); }
+  void StartStill() { strip_->SetInterval(0); }
   bool Save();
-  bool CanSaveAs() const { return Strip->HasCells(); }
+  bool CanSaveAs() const { return strip_->HasCells(); }
   bool SaveAs(const std::string& startFolder);
   // Offers to save unsaved changes; false when the program must stay open.
   bool QueryClose();
   bool CanViewFolder() const;
   bool ViewFolder();
-  bool CanShowHelp() const { return static_cast<bool>(HelpHandler); }
+  bool CanShowHelp() const { return static_cast<bool>(helpHandler_); }
   bool ShowHelp();
   bool SaveToFile(const std::string& name);
   bool RunOpenDialog(TOpenInfo& settings, const std::string& startFolder);
@@ -207,7 +210,7 @@ class TAnimationEdit : public QObject {
 
   // Export Animation: asks for a file and the options, then writes the animation as the
   // preview plays it. The document's name and modified state stay as they are.
-  bool CanExport() const { return Strip->HasCells(); }
+  bool CanExport() const { return strip_->HasCells(); }
   bool ExportAnimation();
   // A work of some length, told how far it is; false with the reason in error.
   using TLongTask = std::function<bool(const TExportProgress& progress, std::string& error)>;
@@ -233,7 +236,7 @@ class TAnimationEdit : public QObject {
   void DrawCurrentMarker();
   bool IsCellPosition(int row) const;
   int GetSelection() const;
-  int GetCurrentPosition() const { return Strip->GetCurrent(); }
+  int GetCurrentPosition() const { return strip_->GetCurrent(); }
   void SelectCell(int row);
   void PlaybackTick();
 
@@ -262,39 +265,65 @@ class TAnimationEdit : public QObject {
   // The narrowest the window may be with every status panel's text whole.
   int LeastWidth() const;
 
-  TOpenInfo SaveDialogSettings;
-  TOpenInfo OpenDialogSettings;
-  TOpenInfo ExportDialogSettings;
-  // Scale, dithering and looping as last chosen; remembered once the user has chosen them.
-  TExportOptions ExportOptions;
-  bool ExportOptionsChosen = false;
-  std::string ExportFolder;  // where the last export went; empty before the first
+  // The animation, its cells and its playback; changed only through the operations above.
+  const TAnimationStrip& Strip() const { return *strip_; }
+  // Why the last operation that failed did.
+  const std::string& LastError() const { return lastError_; }
+  // The one level of undo.
+  TUndoKind UndoKind() const { return history_.Kind(); }
+  const TCellTable& UndoTable() const { return history_.Snapshot(); }
+  // While an operation runs, the window takes no input and the toolbar is disabled.
+  bool IsBusy() const { return busy_; }
+
+  // What the file dialogs start with: the folder and name last used.
+  const TOpenInfo& SaveDialogSettings() const { return saveDialog_; }
+  const TOpenInfo& OpenDialogSettings() const { return openDialog_; }
+  // The export's choices as last made, which the settings file keeps once the user made them.
+  struct TExportMemory {
+    TExportOptions Options;
+    bool Chosen = false;  // the user has chosen the options at least once
+    int FileType = 1;     // the export dialog's filter, counted from 1
+    std::string Folder;   // where the last export went; empty before the first
+  };
+  TExportMemory ExportMemory() const;
+  void SetExportMemory(const TExportMemory& memory);
   // How long an export runs before its progress window appears.
-  int ProgressDelayMs = 500;
-  std::unique_ptr<TAnimationStrip> Strip;
-  TUndoKind UndoKind = TUndoKind::None;
-  std::unique_ptr<TCellTable> UndoTable = std::make_unique<TCellTable>();
-  uint32_t LastStatusTick = 0;
-  bool BlinkPhase = false;
-  bool AutomaticPaste = false;
-  bool toldClipboardNeedsFocus_ = false;
-  bool toldStripLeftOff_ = false;
-  bool partlyRead_ = false;  // the last file read had more cells than the store took
-  std::string AppName;
-  std::string LastError;
-  bool Busy = false;
+  void SetProgressDelay(int ms) { progressDelayMs_ = ms; }
   // Shows the help; set by the main window. False when it failed.
-  std::function<bool(TAnimationEdit&)> HelpHandler;
+  using THelpHandler = std::function<bool(TAnimationEdit&)>;
+  void SetHelpHandler(THelpHandler handler) { helpHandler_ = std::move(handler); }
   // The window the toolbar's commands may ask things of; none in the editor's own tests.
   void SetCommandWindow(TCommandWindow* window) { commandWindow_ = window; }
 
  private:
+  // Tests set up a store directly (tests/support/editor_access.h).
+  friend struct TEditorAccess;
+
+  std::string appName_;
+  std::unique_ptr<TAnimationStrip> strip_;
+  TEditHistory history_;
+  std::string lastError_;
+  bool busy_ = false;
   // The document: its file, the name the caption shows, whether it has unsaved changes and
   // whether it has been given a name by Open or Save As.
   std::string FileName;
   std::string DisplayName;
   bool Modified = false;
   bool Named = false;
+  TOpenInfo saveDialog_;
+  TOpenInfo openDialog_;
+  TOpenInfo exportDialog_;
+  TExportOptions exportOptions_;  // scale, dithering, looping and quality as last chosen
+  bool exportOptionsChosen_ = false;
+  std::string exportFolder_;
+  int progressDelayMs_ = 500;
+  THelpHandler helpHandler_;
+  uint32_t lastStatusTick_ = 0;
+  bool blinkPhase_ = false;
+  bool automaticPaste_ = false;
+  bool toldClipboardNeedsFocus_ = false;
+  bool toldStripLeftOff_ = false;
+  bool partlyRead_ = false;  // the last file read had more cells than the store took
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void CreateControls();
@@ -371,7 +400,8 @@ class TAnimationEdit : public QObject {
   bool positionDue_ = false;
   bool listDrawnTransparent_ = false;
   TCustomColors customColors_ = MakeCustomColors();
-  std::optional<uint64_t> leftOnClipboard_;  // a picture automatic paste must not take
+  std::optional<uint64_t> leftOnClipboard_;
+  std::function<void(const std::string&)> onFileUsed_;  // a picture automatic paste must not take
   static TCustomColors MakeCustomColors() {
     TCustomColors colors;
     colors.fill(kWhite);

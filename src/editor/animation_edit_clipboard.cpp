@@ -20,51 +20,51 @@ namespace torvel {
 
 bool TAnimationEdit::CanPaste() const {
   TPlatformUi* ui = PlatformUi();
-  return !AutomaticPaste && ui != nullptr && ui->ClipboardHasPicture();
+  return !automaticPaste_ && ui != nullptr && ui->ClipboardHasPicture();
 }
 
 bool TAnimationEdit::CanPasteAnimation(const std::string& format) const {
   TPaths* paths = Paths();
-  return !AutomaticPaste && paths != nullptr && FileExists(paths->ClipboardObjectFile(format));
+  return !automaticPaste_ && paths != nullptr && FileExists(paths->ClipboardObjectFile(format));
 }
 
 bool TAnimationEdit::PasteAnimation(const std::string& format) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanPasteAnimation(format)) {
     return false;
   }
   TBusyScope busy(*this);
   const bool result = LoadAnimationFile(Paths()->ClipboardObjectFile(format), true);
   UpdateCaption();
-  return result || LastError == kTaskCancelled;  // a cancel is the user's choice
+  return result || lastError_ == kTaskCancelled;  // a cancel is the user's choice
 }
 
 // Reads the clipboard's picture, refusing one too large to hold before it is converted.
 bool TAnimationEdit::ReadClipboard(Bitmap& picture) {
   TPlatformUi* ui = PlatformUi();
-  LastError = kOutOfMemory;
+  lastError_ = kOutOfMemory;
   TSize size;
   if (ui == nullptr || !ui->ClipboardPictureSize(size)) {
     return false;
   }
   if (!Bitmap::IsDecodableSize(size.Width, size.Height)) {
-    LastError = kCapacityReached;
+    lastError_ = kCapacityReached;
     return false;
   }
   if (size.Width < 1 || size.Height < 1) {
-    LastError = kUnexpectedError;  // nothing to paste
+    lastError_ = kUnexpectedError;  // nothing to paste
     return false;
   }
   return ui->ReadClipboardPicture(picture);
 }
 
 int TAnimationEdit::InsertCells(Bitmap* picture, int n, int position) {
-  LastError = kIndexOutOfRange;
+  lastError_ = kIndexOutOfRange;
   if (n <= 0) {
     return 0;
   }
   SaveUndo(TUndoKind::Cells);
-  const bool wasEmpty = !Strip->HasCells();
+  const bool wasEmpty = !strip_->HasCells();
   const bool keyed = picture != nullptr && KeyedAtTopLefts(*picture, n);
   const int accepted = AddPieces(picture, n, position);
   FollowPastedTransparency(keyed, wasEmpty);
@@ -74,7 +74,7 @@ int TAnimationEdit::InsertCells(Bitmap* picture, int n, int position) {
 // A picture read for pasting becomes the cell itself, without a copy, when it has the cell
 // size.
 int TAnimationEdit::InsertPicture(Bitmap&& picture, int position) {
-  const bool wasEmpty = !Strip->HasCells();
+  const bool wasEmpty = !strip_->HasCells();
   const bool keyed = KeyedAtTopLefts(picture, 1);
   picture.Transparent = false;  // its key colour is now a colour of the cell
   const int accepted =
@@ -101,28 +101,28 @@ bool TAnimationEdit::KeyedAtTopLefts(const Bitmap& picture, int n) {
 // Pictures with transparent parts make a new animation transparent, as opening such a file
 // does; cells added to an animation leave its setting alone.
 void TAnimationEdit::FollowPastedTransparency(bool keyed, bool wasEmpty) {
-  if (keyed && wasEmpty && Strip->HasCells() && !GetTransparent()) {
-    Strip->SetTransparent(true);
+  if (keyed && wasEmpty && strip_->HasCells() && !GetTransparent()) {
+    strip_->SetTransparent(true);
     SyncControls();
   }
 }
 
 int TAnimationEdit::AddPieces(Bitmap* picture, int n, int position) {
-  const int accepted = Strip->AddCells(picture, n, position);
+  const int accepted = strip_->AddCells(picture, n, position);
   if (accepted != n) {
-    LastError = AcceptedCellsText(accepted, n, Strip->LastError);
+    lastError_ = AcceptedCellsText(accepted, n, strip_->LastError);
   }
   if (accepted > 0) {
     RefreshCellList();
   }
-  Strip->ShowFrame(false);
+  strip_->ShowFrame(false);
   UpdateCaption();
   return accepted;
 }
 
 int TAnimationEdit::InsertCellPictures(const std::vector<TCellPicture>& cells, int offered,
                                        int position) {
-  LastError = kIndexOutOfRange;
+  lastError_ = kIndexOutOfRange;
   if (offered <= 0) {
     return 0;
   }
@@ -132,17 +132,17 @@ int TAnimationEdit::InsertCellPictures(const std::vector<TCellPicture>& cells, i
 
 int TAnimationEdit::AddCellPictures(const std::vector<TCellPicture>& cells, int offered,
                                     int position) {
-  const int accepted = Strip->AddPictures(cells, position);
+  const int accepted = strip_->AddPictures(cells, position);
   if (accepted != offered) {
     // Cells left out before the store saw them were left out for want of room.
     const bool refusedHere = accepted < static_cast<int>(cells.size());
-    LastError =
-        AcceptedCellsText(accepted, offered, refusedHere ? Strip->LastError : kCapacityReached);
+    lastError_ =
+        AcceptedCellsText(accepted, offered, refusedHere ? strip_->LastError : kCapacityReached);
   }
   if (accepted > 0) {
     RefreshCellList();
   }
-  Strip->ShowFrame(false);
+  strip_->ShowFrame(false);
   UpdateCaption();
   return accepted;
 }
@@ -151,8 +151,8 @@ int TAnimationEdit::AddCellPictures(const std::vector<TCellPicture>& cells, int 
 // width from 2 on.
 int TAnimationEdit::ImageStripProposal(int pictureWidth) const {
   const int most = std::clamp(pictureWidth, 1, TCellTable::kSlots);
-  if (Strip->HasCells()) {
-    return std::clamp(pictureWidth / std::max<int>(Strip->Table.CellWidth, 1), 1, most);
+  if (strip_->HasCells()) {
+    return std::clamp(pictureWidth / std::max<int>(strip_->Table.CellWidth, 1), 1, most);
   }
   for (int d = 2; d <= pictureWidth - 1; ++d) {
     if (pictureWidth % d == 0) {
@@ -163,7 +163,7 @@ int TAnimationEdit::ImageStripProposal(int pictureWidth) const {
 }
 
 bool TAnimationEdit::Paste(bool imageStrip) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanPaste()) {
     return false;
   }
@@ -180,7 +180,7 @@ bool TAnimationEdit::Paste(bool imageStrip) {
 }
 
 bool TAnimationEdit::PastePicture(Bitmap& picture) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanPastePictureFiles()) {
     return false;
   }
@@ -205,14 +205,14 @@ void TAnimationEdit::SelectRow(int row) {
     CellList()->setCurrentRow(row);
   }
   if (IsCellPosition(row)) {
-    Strip->SetCurrent(row);
+    strip_->SetCurrent(row);
   }
   DrawCurrentMarker();
   ShowChangesSoon();
 }
 
 bool TAnimationEdit::PastePictureFiles(const std::vector<std::string>& fileNames) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanPastePictureFiles() || fileNames.empty()) {
     return false;
   }
@@ -221,13 +221,13 @@ bool TAnimationEdit::PastePictureFiles(const std::vector<std::string>& fileNames
   for (size_t i = 0; i < fileNames.size(); ++i) {
     std::string error;
     if (!ReadDroppedPicture(fileNames[i], pictures[i], error)) {
-      LastError = FilePart(fileNames[i]) + "\n" + error;  // each line is translated when shown
+      lastError_ = FilePart(fileNames[i]) + "\n" + error;  // each line is translated when shown
       return false;
     }
   }
   const int selected = GetSelection();
   SaveUndo(TUndoKind::Cells);
-  const bool wasEmpty = !Strip->HasCells();
+  const bool wasEmpty = !strip_->HasCells();
   int pasted = 0;
   bool complete = true;
   for (TImportedCells& picture : pictures) {
@@ -271,12 +271,12 @@ void TAnimationEdit::SetAutomaticPaste(bool on) {
       ui->ShowMessage(Translate("This desktop shows the clipboard to a program only while one of "
                                 "its windows has the focus, so automatic paste takes only the "
                                 "picture copied last, once you return to Torvel."),
-                      AppName, TMessageIcon::Information, TMessageButtons::Ok);
+                      appName_, TMessageIcon::Information, TMessageButtons::Ok);
     }
     ui->ClearClipboard();
     RememberPictureLeftOnClipboard();
   }
-  AutomaticPaste = on;
+  automaticPaste_ = on;
   ShowChangesSoon();
 }
 
@@ -305,7 +305,7 @@ bool TAnimationEdit::IsPictureLeftOnClipboard() {
 }
 
 bool TAnimationEdit::PollClipboard() {
-  LastError = kOutOfMemory;
+  lastError_ = kOutOfMemory;
   TPlatformUi* ui = PlatformUi();
   if (ui == nullptr || !ui->ClipboardHasPicture()) {
     leftOnClipboard_.reset();
@@ -314,8 +314,8 @@ bool TAnimationEdit::PollClipboard() {
   if (IsPictureLeftOnClipboard()) {
     return true;
   }
-  if (Strip->Table.Count >= Strip->Table.Capacity) {
-    LastError = kCapacityReached;
+  if (strip_->Table.Count >= strip_->Table.Capacity) {
+    lastError_ = kCapacityReached;
     SetAutomaticPaste(false);
     return false;
   }

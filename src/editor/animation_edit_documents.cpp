@@ -21,19 +21,19 @@ constexpr const char* kUntitled = "Untitled.san";
 void TAnimationEdit::SetFileName(const std::string& name) {
   FileName = name;
   DisplayName = FilePart(name);
-  OpenDialogSettings.FileName = FolderPart(name);
-  SaveDialogSettings.FileName = name;
+  openDialog_.FileName = FolderPart(name);
+  saveDialog_.FileName = name;
 }
 
 // --- animation files ---
 
 bool TAnimationEdit::WriteAnimationStream(TStream& stream) {
-  return WriteAnimation(Strip->Table, stream, LastError);
+  return WriteAnimation(strip_->Table, stream, lastError_);
 }
 
 // A long save shows its progress, and may be cancelled, leaving the previous file as it was.
 bool TAnimationEdit::SaveAnimationFile(const std::string& fileName) {
-  const TCellTable& table = Strip->Table;
+  const TCellTable& table = strip_->Table;
   const bool saved = RunWithProgress(Translate("Saving") + " " + FilePart(fileName),
                                      [&](const TExportProgress& progress, std::string& error) {
                                        return SaveAnimation(table, fileName, error, progress);
@@ -45,13 +45,13 @@ bool TAnimationEdit::SaveAnimationFile(const std::string& fileName) {
 }
 
 void TAnimationEdit::NameFileInError(const std::string& fileName) {
-  if (LastError != kTaskCancelled && LastError.find('\n') == std::string::npos) {
-    LastError += "\r\n" + fileName;
+  if (lastError_ != kTaskCancelled && lastError_.find('\n') == std::string::npos) {
+    lastError_ += "\r\n" + fileName;
   }
 }
 
 bool TAnimationEdit::LoadAnimationFile(const std::string& fileName, bool append) {
-  std::unique_ptr<TFileStream> file = OpenAnimationFile(fileName, LastError);
+  std::unique_ptr<TFileStream> file = OpenAnimationFile(fileName, lastError_);
   if (!file) {
     return false;
   }
@@ -76,17 +76,17 @@ bool TAnimationEdit::ReadAnimationStream(TStream& stream, bool append) {
   }
   const int n = contents.CellCount();
   if (n <= 0) {
-    LastError = kUnsupportedFormat;  // no picture, or one narrower than a cell: nothing to open
+    lastError_ = kUnsupportedFormat;  // no picture, or one narrower than a cell: nothing to open
     return false;
   }
   if (!append) {
     if (contents.Cells.empty()) {
-      LastError = AcceptedCellsText(0, n, kCapacityReached);
+      lastError_ = AcceptedCellsText(0, n, kCapacityReached);
       return false;
     }
     ResetCells();
   }
-  const bool wasEmpty = !Strip->HasCells();
+  const bool wasEmpty = !strip_->HasCells();
   const int selected = GetSelection();
   const int k = InsertCellPictures(contents.Cells, n, selected);
   if (k == 0 || (k != n && append)) {
@@ -94,8 +94,8 @@ bool TAnimationEdit::ReadAnimationStream(TStream& stream, bool append) {
   }
   partlyRead_ = k != n;
   if (wasEmpty) {
-    ApplyAnimationSettings(*Strip, contents.Record);
-    Strip->ShowFrame(false);
+    ApplyAnimationSettings(*strip_, contents.Record);
+    strip_->ShowFrame(false);
     SyncControls();
   }
   if (append) {
@@ -107,7 +107,7 @@ bool TAnimationEdit::ReadAnimationStream(TStream& stream, bool append) {
 // --- document commands ---
 
 bool TAnimationEdit::New(bool ask) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (ask && !QueryClose()) {
     return true;  // cancelled: nothing changes
   }
@@ -124,11 +124,11 @@ bool TAnimationEdit::New(bool ask) {
 }
 
 bool TAnimationEdit::Open(const std::string& startFolder) {
-  return RunOpenDialog(OpenDialogSettings, startFolder);
+  return RunOpenDialog(openDialog_, startFolder);
 }
 
 bool TAnimationEdit::RunOpenDialog(TOpenInfo& settings, const std::string& startFolder) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   settings.FileName = FolderPart(settings.FileName) + DisplayName;
   TOpenHandler* dialogs = FileDialogs();
   std::string chosen;
@@ -166,7 +166,7 @@ bool TAnimationEdit::OpenFile(const std::string& fileName) {
     return opened;
   }
   const bool result = LoadAnimationFile(fileName, false);
-  if (!result && LastError == kTaskCancelled) {
+  if (!result && lastError_ == kTaskCancelled) {
     return true;  // the user stopped it: nothing changed
   }
   if (!result) {
@@ -174,9 +174,9 @@ bool TAnimationEdit::OpenFile(const std::string& fileName) {
   }
   if (result && partlyRead_) {
     // Saving must never put the part over the whole: the part is a new, unnamed animation.
-    const std::string accepted = LastError;
+    const std::string accepted = lastError_;
     NameAfterPicture(fileName);
-    LastError = accepted;
+    lastError_ = accepted;
     ShowLastError();
   } else if (result) {
     SaveUndo(TUndoKind::None);  // nothing to undo after opening
@@ -190,10 +190,10 @@ bool TAnimationEdit::OpenFile(const std::string& fileName) {
 }
 
 TCellRoom TAnimationEdit::StoreRoom() const {
-  if (!Strip->HasCells()) {
+  if (!strip_->HasCells()) {
     return EmptyStoreRoom;
   }
-  const int room = Strip->Table.Capacity - Strip->Table.Count;
+  const int room = strip_->Table.Capacity - strip_->Table.Count;
   return [room](int, int) { return room; };
 }
 
@@ -204,7 +204,7 @@ bool TAnimationEdit::Save() {
 
 bool TAnimationEdit::SaveToFile(const std::string& name) {
   const bool result = SaveAnimationFile(name);
-  if (!result && LastError == kTaskCancelled) {
+  if (!result && lastError_ == kTaskCancelled) {
     return true;  // the user stopped it: the file and the document stay as they were
   }
   if (result) {
@@ -218,7 +218,7 @@ bool TAnimationEdit::SaveToFile(const std::string& name) {
 }
 
 bool TAnimationEdit::SaveAs(const std::string& startFolder) {
-  return RunSaveAsDialog(SaveDialogSettings, startFolder);
+  return RunSaveAsDialog(saveDialog_, startFolder);
 }
 
 std::string TAnimationEdit::ForceExtension(const std::string& chosen, int filterIndex) {
@@ -235,12 +235,12 @@ bool TAnimationEdit::ConfirmReplace(const std::string& fileName) {
   TPlatformUi* ui = PlatformUi();
   const std::string text = fileName + "\n" + Translate("This file already exists.") + "\n\n" +
                            Translate("Replace existing file") + Translate("?");
-  return ui != nullptr && ui->ShowMessage(text, AppName, TMessageIcon::Warning,
+  return ui != nullptr && ui->ShowMessage(text, appName_, TMessageIcon::Warning,
                                           TMessageButtons::YesNo) == TMessageAnswer::Yes;
 }
 
 bool TAnimationEdit::RunSaveAsDialog(TOpenInfo& settings, const std::string& startFolder) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanSaveAs()) {
     return false;
   }
@@ -270,7 +270,8 @@ bool TAnimationEdit::QueryClose() {
     return false;
   }
   const std::string question = Translate("Save Changes to") + " " + FilePart(FileName) + "?";
-  switch (ui->ShowMessage(question, AppName, TMessageIcon::Warning, TMessageButtons::YesNoCancel)) {
+  switch (
+      ui->ShowMessage(question, appName_, TMessageIcon::Warning, TMessageButtons::YesNoCancel)) {
     case TMessageAnswer::Yes:
       if (!SaveAs("")) {
         ShowLastError();
@@ -289,25 +290,25 @@ bool TAnimationEdit::CanViewFolder() const {
 }
 
 bool TAnimationEdit::ViewFolder() {
-  LastError = kPathNotFound;
+  lastError_ = kPathNotFound;
   TPaths* paths = Paths();
   if (!CanViewFolder() || paths == nullptr) {
     return false;
   }
   if (!paths->ShellOpen(FolderPart(FileName), "")) {
-    LastError = TPaths::OpenFailedText(FolderPart(FileName));
+    lastError_ = TPaths::OpenFailedText(FolderPart(FileName));
     return false;
   }
   return true;
 }
 
 bool TAnimationEdit::ShowHelp() {
-  LastError = kUnexpectedError;
-  if (!HelpHandler) {
+  lastError_ = kUnexpectedError;
+  if (!helpHandler_) {
     return false;
   }
   TBusyScope busy(*this);
-  return HelpHandler(*this);
+  return helpHandler_(*this);
 }
 
 }  // namespace torvel

@@ -35,29 +35,26 @@ bool StripFitsOtherPrograms(const TCellTable& table) {
 }  // namespace
 
 bool TAnimationEdit::SaveUndo(TUndoKind kind) {
-  LastError = kOutOfMemory;
-  const bool copied = CopyTableParts(*UndoTable, Strip->Table, kind);
-  UndoKind = kind;
-  UndoTable->ListIndex = GetSelection();
+  lastError_ = kOutOfMemory;
+  const bool copied = history_.Record(strip_->Table, kind, GetSelection());
   Modified = true;
   UpdateCaption();
   return copied;
 }
 
 bool TAnimationEdit::Undo() {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanUndo()) {
     return false;
   }
   TBusyScope busy(*this);
-  LastError = kOutOfMemory;
+  lastError_ = kOutOfMemory;
   try {
-    TCellTable& table = Strip->Table;
-    SwapTableParts(table, *UndoTable, UndoKind);
-    UndoTable->ListIndex = GetSelection();
-    Strip->ShowFrame(false);
+    TCellTable& table = strip_->Table;
+    history_.SwapWith(table, GetSelection());
+    strip_->ShowFrame(false);
     RefreshCellList();
-    if (UndoKind == TUndoKind::Cells) {  // only a cells snapshot carries its selection
+    if (history_.Kind() == TUndoKind::Cells) {  // only a cells snapshot carries its selection
       SelectRow(std::clamp(table.ListIndex, 0, static_cast<int>(table.Count)));
     }
     CellList()->viewport()->update();
@@ -70,7 +67,7 @@ bool TAnimationEdit::Undo() {
 }
 
 bool TAnimationEdit::Clear() {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanClear() || !SaveUndo(TUndoKind::Cells)) {
     return false;
   }
@@ -79,19 +76,19 @@ bool TAnimationEdit::Clear() {
 }
 
 bool TAnimationEdit::CanDelete(bool cut) const {
-  return !(cut && AutomaticPaste) && IsCellPosition(GetSelection());
+  return !(cut && automaticPaste_) && IsCellPosition(GetSelection());
 }
 
 bool TAnimationEdit::DeleteCells(bool cut) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanDelete(cut)) {
     return false;
   }
   TBusyScope busy(*this);
   const int p = GetSelection();
   if (cut) {
-    LastError = kTaskFailed;
-    if (!PutOnClipboard(Strip->Table.CellAt(p))) {
+    lastError_ = kTaskFailed;
+    if (!PutOnClipboard(strip_->Table.CellAt(p))) {
       return false;
     }
   }
@@ -100,9 +97,9 @@ bool TAnimationEdit::DeleteCells(bool cut) {
 
 bool TAnimationEdit::RemoveCell(int position) {
   SaveUndo(TUndoKind::Cells);
-  const bool removed = Strip->DeleteCell(position);
+  const bool removed = strip_->DeleteCell(position);
   if (!removed) {
-    LastError = Strip->LastError;
+    lastError_ = strip_->LastError;
   }
   RefreshCellList();
   UpdateCaption();
@@ -110,29 +107,29 @@ bool TAnimationEdit::RemoveCell(int position) {
 }
 
 bool TAnimationEdit::CanCopy(bool all) const {
-  if (AutomaticPaste) {
+  if (automaticPaste_) {
     return false;
   }
-  return all ? Strip->Table.Count > 0 : IsCellPosition(GetSelection());
+  return all ? strip_->Table.Count > 0 : IsCellPosition(GetSelection());
 }
 
 bool TAnimationEdit::CopyCells(bool all) {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanCopy(all)) {
     return false;
   }
   TBusyScope busy(*this);
-  const TCellTable& table = Strip->Table;
+  const TCellTable& table = strip_->Table;
   if (!all) {
-    LastError = kTaskFailed;
+    lastError_ = kTaskFailed;
     return PutOnClipboard(table.CellAt(GetSelection()));
   }
   if (StripFitsOtherPrograms(table)) {
     Bitmap picture;
-    if (!table.ExportRange(0, table.Count - 1, LastError, &picture)) {
+    if (!table.ExportRange(0, table.Count - 1, lastError_, &picture)) {
       return false;
     }
-    LastError = kTaskFailed;
+    lastError_ = kTaskFailed;
     if (!PutOnClipboard(picture)) {
       return false;
     }
@@ -146,9 +143,9 @@ bool TAnimationEdit::CopyCells(bool all) {
   // The whole animation also goes where Paste Animation finds it, in this or another copy of
   // the program, now or after a restart.
   TPaths* paths = Paths();
-  LastError = kFileInUse;
+  lastError_ = kFileInUse;
   return paths != nullptr &&
-         (SaveAnimationFile(paths->ClipboardObjectFile("SAN")) || LastError == kTaskCancelled);
+         (SaveAnimationFile(paths->ClipboardObjectFile("SAN")) || lastError_ == kTaskCancelled);
 }
 
 // Said once a run of the program: the next Copy All of a long animation is not a surprise.
@@ -160,18 +157,18 @@ void TAnimationEdit::TellOfStripLeftOff() {
   toldStripLeftOff_ = true;
   ui->ShowMessage(Translate("The animation is too large to go on the clipboard as one picture "
                             "for other programs. Paste Special > Animation pastes it whole."),
-                  AppName, TMessageIcon::Information, TMessageButtons::Ok);
+                  appName_, TMessageIcon::Information, TMessageButtons::Ok);
 }
 
 bool TAnimationEdit::Reverse() {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanReverse()) {
     return false;
   }
   SaveUndo(TUndoKind::Order);
-  LastError = kOutOfMemory;
-  Strip->Table.ReverseOrder();
-  Strip->ShowFrame(false);
+  lastError_ = kOutOfMemory;
+  strip_->Table.ReverseOrder();
+  strip_->ShowFrame(false);
   RefreshCellList();
   SyncControls();
   UpdateCaption();
@@ -179,17 +176,17 @@ bool TAnimationEdit::Reverse() {
 }
 
 bool TAnimationEdit::CellDragOver(int targetRow) const {
-  return Strip->Table.Count >= 2 && IsCellPosition(GetSelection()) && IsCellPosition(targetRow);
+  return strip_->Table.Count >= 2 && IsCellPosition(GetSelection()) && IsCellPosition(targetRow);
 }
 
 void TAnimationEdit::CellDragDrop(int targetRow) {
   const int source = GetSelection();
   if (targetRow != source && IsCellPosition(targetRow) && IsCellPosition(source)) {
     SaveUndo(TUndoKind::Order);
-    if (Strip->MoveCell(targetRow, source)) {
+    if (strip_->MoveCell(targetRow, source)) {
       CellList()->viewport()->update();
     } else {
-      Strip->ShowLastError();
+      strip_->ShowLastError();
     }
   }
   SelectRow(targetRow);

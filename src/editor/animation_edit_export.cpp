@@ -56,8 +56,8 @@ void TAnimationEdit::SetUpExportDialog() {
     filter += (filter.empty() ? "" : "|") + Translate(type.Name) + " (" + type.Patterns + ")|" +
               type.Patterns;
   }
-  ExportDialogSettings = {"", kHideReadOnly | kPathMustExist, filter, 1,
-                          "", Translate("Export Animation")};
+  exportDialog_ = {"", kHideReadOnly | kPathMustExist, filter, 1,
+                   "", Translate("Export Animation")};
 }
 
 // The chosen file with its format: the extension decides; a name without a known one gets the
@@ -72,12 +72,12 @@ bool TAnimationEdit::ExportTarget(std::string& fileName, int filterIndex, TExpor
 }
 
 bool TAnimationEdit::ChooseExportFile(std::string& fileName, TExportFormat& format) {
-  TOpenInfo& settings = ExportDialogSettings;
+  TOpenInfo& settings = exportDialog_;
   const std::string extension = TypeOfFilter(settings.FilterIndex).Extension;
   settings.FileName = FolderPart(FileName) + TPaths::StripExtension(DisplayName) + "." + extension;
   // Exports go where the last one went; the first goes beside the animation.
   const std::string folder =
-      !ExportFolder.empty() && FolderExists(ExportFolder) ? ExportFolder : FolderPart(FileName);
+      !exportFolder_.empty() && FolderExists(exportFolder_) ? exportFolder_ : FolderPart(FileName);
   settings.FileName = folder + FilePart(settings.FileName);
   TOpenHandler* dialogs = FileDialogs();
   for (;;) {
@@ -87,7 +87,7 @@ bool TAnimationEdit::ChooseExportFile(std::string& fileName, TExportFormat& form
     }
     ExportTarget(fileName, settings.FilterIndex, format);
     if (!FileExists(fileName) || ConfirmReplace(fileName)) {
-      ExportFolder = FolderPart(fileName);
+      exportFolder_ = FolderPart(fileName);
       return true;
     }
   }
@@ -95,22 +95,22 @@ bool TAnimationEdit::ChooseExportFile(std::string& fileName, TExportFormat& form
 
 bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
   TExportChoices choices;
-  choices.Scale = ExportOptions.Scale;
-  choices.Dither = ExportOptions.Dither;
-  choices.Loop = ExportOptions.Loop;
-  choices.Quality = ExportOptions.Quality;
+  choices.Scale = exportOptions_.Scale;
+  choices.Dither = exportOptions_.Dither;
+  choices.Loop = exportOptions_.Loop;
+  choices.Quality = exportOptions_.Quality;
   choices.DitherApplies = format == TExportFormat::Gif;
   choices.QualityApplies = format == TExportFormat::Gif || format == TExportFormat::WebP;
   choices.QualityText = Translate("Quality");
   TExportFrames frames;
   std::string error;
-  if (choices.QualityApplies && FramesFromTable(Strip->Table, frames, error)) {
+  if (choices.QualityApplies && FramesFromTable(strip_->Table, frames, error)) {
     choices.ExpectedSize = [this, frames, format](const TExportChoices& shown) {
-      TExportOptions options = ExportOptions;
+      TExportOptions options = exportOptions_;
       options.Scale = shown.Scale;
       options.Dither = shown.Dither;
       options.Quality = shown.Quality;
-      options.DelayMs = ExportDelay(Strip->Table);
+      options.DelayMs = ExportDelay(strip_->Table);
       return ExpectedSizeText(EstimateExportBytes(frames, options, format));
     };
   }
@@ -120,9 +120,9 @@ bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
   choices.DitherText = Translate("Dither colours");
   choices.LoopText = Translate("Loop forever");
   choices.OnceText = Translate("Play once");
-  choices.Note = Strip->GetInterval() > 0
+  choices.Note = strip_->GetInterval() > 0
                      ? Translate("Each frame is shown for") + " " +
-                           std::to_string(ExportDelay(Strip->Table)) + " ms"
+                           std::to_string(ExportDelay(strip_->Table)) + " ms"
                      : Translate("The animation is still: it is exported at 10 frames a second");
   choices.OkText = Translate("OK");
   choices.CancelText = Translate("Cancel");
@@ -131,16 +131,16 @@ bool TAnimationEdit::ChooseExportOptions(TExportFormat format) {
   if (!chosen) {
     return false;
   }
-  ExportOptions.Scale = std::clamp(choices.Scale, 1, TExportOptions::kMostScale);
-  ExportOptions.Dither = choices.Dither;
-  ExportOptions.Loop = choices.Loop;
-  ExportOptions.Quality = std::clamp(choices.Quality, 1, int{TExportOptions::kBestQuality});
-  ExportOptionsChosen = true;
+  exportOptions_.Scale = std::clamp(choices.Scale, 1, TExportOptions::kMostScale);
+  exportOptions_.Dither = choices.Dither;
+  exportOptions_.Loop = choices.Loop;
+  exportOptions_.Quality = std::clamp(choices.Quality, 1, int{TExportOptions::kBestQuality});
+  exportOptionsChosen_ = true;
   return true;
 }
 
 bool TAnimationEdit::ExportAnimation() {
-  LastError = kUnexpectedError;
+  lastError_ = kUnexpectedError;
   if (!CanExport()) {
     return false;
   }
@@ -151,11 +151,11 @@ bool TAnimationEdit::ExportAnimation() {
   }
   TBusyScope busy(*this);
   TExportFrames frames;
-  if (!FramesFromTable(Strip->Table, frames, LastError)) {
+  if (!FramesFromTable(strip_->Table, frames, lastError_)) {
     return false;
   }
-  TExportOptions options = ExportOptions;
-  options.DelayMs = ExportDelay(Strip->Table);
+  TExportOptions options = exportOptions_;
+  options.DelayMs = ExportDelay(strip_->Table);
   const std::string text = Translate("Exporting") + " " + FilePart(fileName);
   const bool done = RunWithProgress(text, [&](const TExportProgress& progress, std::string& error) {
     return ExportAnimationFile(frames, options, format, fileName, progress, error);
@@ -163,11 +163,11 @@ bool TAnimationEdit::ExportAnimation() {
   if (!done) {
     NameFileInError(fileName);
   }
-  return done || LastError == kTaskCancelled;  // a cancel is the user's choice, not a failure
+  return done || lastError_ == kTaskCancelled;  // a cancel is the user's choice, not a failure
 }
 
 // Runs the task on a worker thread. A progress window with Cancel appears once it has taken
-// ProgressDelayMs; until then the window does not take input, as during a save.
+// progressDelayMs_; until then the window does not take input, as during a save.
 bool TAnimationEdit::RunWithProgress(const std::string& text, const TLongTask& task) {
   std::atomic<int> done{0}, total{1};
   std::atomic<bool> cancelled{false}, finished{false};
@@ -188,8 +188,8 @@ bool TAnimationEdit::RunWithProgress(const std::string& text, const TLongTask& t
   TPlatformUi* ui = PlatformUi();
   while (!finished.load()) {
     if (!progress && ui != nullptr &&
-        TickDifference(GetTickCount(), start) >= uint32_t(ProgressDelayMs)) {
-      progress = ui->OpenProgress(AppName, text, Translate("Cancel"));
+        TickDifference(GetTickCount(), start) >= uint32_t(progressDelayMs_)) {
+      progress = ui->OpenProgress(appName_, text, Translate("Cancel"));
     }
     if (progress && !progress->Update(done.load(), total.load())) {
       cancelled = true;
@@ -197,8 +197,19 @@ bool TAnimationEdit::RunWithProgress(const std::string& text, const TLongTask& t
     std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 20 : 5));
   }
   worker.join();
-  LastError = error;
+  lastError_ = error;
   return result;
+}
+
+TAnimationEdit::TExportMemory TAnimationEdit::ExportMemory() const {
+  return {exportOptions_, exportOptionsChosen_, exportDialog_.FilterIndex, exportFolder_};
+}
+
+void TAnimationEdit::SetExportMemory(const TExportMemory& memory) {
+  exportOptions_ = memory.Options;
+  exportOptionsChosen_ = memory.Chosen;
+  exportDialog_.FilterIndex = memory.FileType;
+  exportFolder_ = memory.Folder;
 }
 
 }  // namespace torvel

@@ -66,7 +66,7 @@ QStringList TAnimationEdit::LongestPanelTexts(int panel) const {
 }
 
 bool TAnimationEdit::IsCellPosition(int row) const {
-  return row >= 0 && row < Strip->Table.Count;
+  return row >= 0 && row < strip_->Table.Count;
 }
 
 int TAnimationEdit::GetSelection() const {
@@ -75,7 +75,7 @@ int TAnimationEdit::GetSelection() const {
 
 void TAnimationEdit::RefreshCellList() {
   const int remembered = cellList_->currentRow();
-  const int rows = Strip->Table.Count + 1;
+  const int rows = strip_->Table.Count + 1;
   const QSignalBlocker quiet(cellList_);  // rebuilding is not the user choosing a row
   // The rows are drawn from the store by their number, so only their count has to follow it:
   // an edit costs the rows it adds or removes, however long the animation.
@@ -103,7 +103,7 @@ void TAnimationEdit::ShowChangesSoon() {
 }
 
 int TAnimationEdit::NumberColumnWidth() const {
-  const int digits = std::min(Strip->Table.Count / 100 + 2, 5);
+  const int digits = std::min(strip_->Table.Count / 100 + 2, 5);
   return cellList_->fontMetrics().horizontalAdvance(QString(digits, '#')) + 2;
 }
 
@@ -119,10 +119,10 @@ void TAnimationEdit::DrawCellItem(QPainter& painter, int row, const QRect& rect,
     return;
   }
   painter.drawText(textAt, QString::number(row + 1));
-  const TCellTable& table = Strip->Table;
+  const TCellTable& table = strip_->Table;
   const int slot = table.Order[row];
   const TThumbSize size = table.ThumbSizes[slot];
-  const int box = Strip->ThumbSize;
+  const int box = strip_->ThumbSize;
   const int x = shifted.left() + NumberColumnWidth() + (box - size.Width) / 2;
   const int y = rect.top() + (cellList_->RowHeight() - box) / 2 + (box - size.Height) / 2;
   if (table.Thumbnails[slot] == nullptr) {
@@ -143,17 +143,17 @@ void TAnimationEdit::DrawCellItem(QPainter& painter, int row, const QRect& rect,
 }
 
 void TAnimationEdit::DrawCurrentMarker() {
-  const int current = Strip->HasCells() ? GetCurrentPosition() : -1;
+  const int current = strip_->HasCells() ? GetCurrentPosition() : -1;
   if (current != markedRow_) {
     cellList_->RepaintMarkers(std::exchange(markedRow_, current), current);
   }
 }
 
 void TAnimationEdit::SelectCell(int row) {
-  if (row == GetCurrentPosition() || !IsCellPosition(row) || !Strip->HasCells()) {
+  if (row == GetCurrentPosition() || !IsCellPosition(row) || !strip_->HasCells()) {
     return;
   }
-  Strip->SetCurrent(row);
+  strip_->SetCurrent(row);
   if (cellList_->currentRow() != row) {
     const QSignalBlocker quiet(cellList_);
     cellList_->setCurrentRow(row);
@@ -164,20 +164,20 @@ void TAnimationEdit::SelectCell(int row) {
 
 void TAnimationEdit::PlaybackTick() {
   bool shown = false;
-  if (Strip->IsFrameDue()) {
-    Strip->ShowFrame(true);
+  if (strip_->IsFrameDue()) {
+    strip_->ShowFrame(true);
     shown = true;
-  } else if (!Strip->ShowsCurrentCell()) {  // an edit put another cell at the current position
-    Strip->ShowFrame(false);
+  } else if (!strip_->ShowsCurrentCell()) {  // an edit put another cell at the current position
+    strip_->ShowFrame(false);
     shown = true;
   }
   if (shown) {
     DrawCurrentMarker();
   }
   bool refreshed = false;
-  if (TickDifference(GetTickCount(), LastStatusTick) >= kStatusRefreshMs) {
+  if (TickDifference(GetTickCount(), lastStatusTick_) >= kStatusRefreshMs) {
     RefreshStatus();
-    LastStatusTick = GetTickCount();
+    lastStatusTick_ = GetTickCount();
     refreshed = true;
   }
   if (shown || refreshed || std::exchange(positionDue_, false)) {
@@ -198,22 +198,22 @@ int TAnimationEdit::MillisecondsUntilDue() const {
     const int64_t left = int64_t{period} - TickDifference(now, since);
     return static_cast<int>(std::max<int64_t>(left, 0));
   };
-  int due = remaining(LastStatusTick, kStatusRefreshMs);
-  const TCellTable& table = Strip->Table;
-  if (!Strip->ShowsCurrentCell()) {
+  int due = remaining(lastStatusTick_, kStatusRefreshMs);
+  const TCellTable& table = strip_->Table;
+  if (!strip_->ShowsCurrentCell()) {
     return 0;
   }
-  if (!Strip->IsStill()) {
+  if (!strip_->IsStill()) {
     due = std::min(due, remaining(table.LastTick, table.Interval));
   }
   return due;
 }
 
 void TAnimationEdit::RefreshStatus() {
-  BlinkPhase = !BlinkPhase;
-  const TCellTable& table = Strip->Table;
+  blinkPhase_ = !blinkPhase_;
+  const TCellTable& table = strip_->Table;
   const TColor plain = status_->BackgroundColor();
-  if (Strip->IsStill()) {
+  if (strip_->IsStill()) {
     SetPanelText(kSpeedPanel, " " + Translate("still"));
     // On the bar's own colour the bar's own text colour, which a dark palette makes light.
     const TColor text =
@@ -237,11 +237,11 @@ void TAnimationEdit::RefreshStatus() {
                                  std::to_string(table.CellHeight) + "h");
   }
   HighlightToggle(kPausePanel, GetPaused());
-  HighlightToggle(kAutoPastePanel, AutomaticPaste);
+  HighlightToggle(kAutoPastePanel, automaticPaste_);
   DescribePreview();
   UpdateToolbar();  // the buttons follow the clipboard and the selection
   // Another operation may be running in a nested event loop: the step waits for the next refresh.
-  if (AutomaticPaste && !Busy && !PollClipboard()) {
+  if (automaticPaste_ && !busy_ && !PollClipboard()) {
     ShowLastError();
   }
 }
@@ -252,14 +252,14 @@ void TAnimationEdit::HighlightToggle(int panel, bool on) {
   const TColor active = FromQColor(colours.color(QPalette::Active, QPalette::Highlight));
   const TColor inactive = FromQColor(colours.color(QPalette::Active, QPalette::WindowText));
   const TColor plain = status_->BackgroundColor();
-  status_->SetPanelHighlight(BlinkPhase && on, panel, inactive, active, plain, kSpeedReached);
+  status_->SetPanelHighlight(blinkPhase_ && on, panel, inactive, active, plain, kSpeedReached);
   status_->SetPanelChecked(panel, on);
 }
 
 // What the preview shows, for assistive technology: told with the status panels, twice a
 // second rather than with every frame.
 void TAnimationEdit::DescribePreview() {
-  const TCellTable& table = Strip->Table;
+  const TCellTable& table = strip_->Table;
   QString text = Q(Translate("No cells"));
   if (table.Count > 0) {
     text =
@@ -277,7 +277,7 @@ void TAnimationEdit::DescribePreview() {
 
 // "Cell 3 of 13", and "End" for the row after the last cell.
 QString TAnimationEdit::CellRowName(int row) const {
-  const int count = Strip->Table.Count;
+  const int count = strip_->Table.Count;
   if (row >= count) {
     return Q(Translate("End"));
   }
@@ -286,7 +286,7 @@ QString TAnimationEdit::CellRowName(int row) const {
 }
 
 void TAnimationEdit::ShowPosition() {
-  const TCellTable& table = Strip->Table;
+  const TCellTable& table = strip_->Table;
   if (table.Count == 0) {
     SetPanelText(kPositionPanel, " " + Translate("empty"));
   } else {

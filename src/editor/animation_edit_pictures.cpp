@@ -86,7 +86,7 @@ bool TAnimationEdit::AskCellCount(int pictureWidth, int proposal, int& count) {
 // opened leaves the animation as it was.
 bool TAnimationEdit::OpenPictureFile(const std::string& fileName) {
   TFileFrames file;
-  if (!ReadFramesOfFile(fileName, std::nullopt, file, LastError)) {
+  if (!ReadFramesOfFile(fileName, std::nullopt, file, lastError_)) {
     return false;
   }
   int cellsPerFrame = 1;
@@ -99,12 +99,12 @@ bool TAnimationEdit::OpenPictureFile(const std::string& fileName) {
   const TPlayingSpeed speed = SpeedOfDelays(frames.DelaysMs);
   const bool cutShort = frames.CutShort;
   TImportedCells cells;
-  if (!CellsOfFile(file, cellsPerFrame, cells, LastError)) {
+  if (!CellsOfFile(file, cellsPerFrame, cells, lastError_)) {
     return false;
   }
   const Bitmap& first = *cells.Cells.front();
   if (CellsAcceptedWhenEmpty(first.Width(), first.Height(), cells.Count()) == 0) {
-    LastError = AcceptedCellsText(0, cells.Offered, kCapacityReached);
+    lastError_ = AcceptedCellsText(0, cells.Offered, kCapacityReached);
     return false;
   }
   ResetCells();
@@ -112,16 +112,16 @@ bool TAnimationEdit::OpenPictureFile(const std::string& fileName) {
   if (accepted == 0) {
     return false;
   }
-  const std::string acceptedText = LastError;
-  Strip->SetInterval(speed.IntervalMs);
-  Strip->SetTransparent(cells.Transparent);
-  Strip->Table.Flip = Strip->Table.Mirror = false;
-  Strip->ShowFrame(false);
+  const std::string acceptedText = lastError_;
+  strip_->SetInterval(speed.IntervalMs);
+  strip_->SetTransparent(cells.Transparent);
+  strip_->Table.Flip = strip_->Table.Mirror = false;
+  strip_->ShowFrame(false);
   SyncControls();
   NameAfterPicture(fileName);
   NoteFileUsed(fileName);
   if (accepted != cells.Offered) {
-    LastError = acceptedText;
+    lastError_ = acceptedText;
     ShowLastError();  // the cells that fit are open: the user learns of the others
   } else if (cutShort) {
     TellOfCutShort(fileName);
@@ -135,7 +135,7 @@ void TAnimationEdit::TellOfCutShort(const std::string& fileName) {
   if (TPlatformUi* ui = PlatformUi()) {
     ui->ShowMessage(Translate("The file is cut short; the whole frames before the cut are open.") +
                         "\r\n" + fileName,
-                    AppName, TMessageIcon::Information, TMessageButtons::Ok);
+                    appName_, TMessageIcon::Information, TMessageButtons::Ok);
   }
 }
 
@@ -154,15 +154,15 @@ void TAnimationEdit::TellOfMixedDelays() {
   if (TPlatformUi* ui = PlatformUi()) {
     ui->ShowMessage(Translate("The frames of this animation have different delays; it plays at "
                               "the speed most of them have."),
-                    AppName, TMessageIcon::Information, TMessageButtons::Ok);
+                    appName_, TMessageIcon::Information, TMessageButtons::Ok);
   }
 }
 
 bool TAnimationEdit::ReadDroppedPicture(const std::string& fileName, TImportedCells& cells,
                                         std::string& error) {
   const std::optional<int> room =
-      Strip->HasCells() ? std::optional<int>(Strip->Table.Capacity - Strip->Table.Count)
-                        : std::nullopt;
+      strip_->HasCells() ? std::optional<int>(strip_->Table.Capacity - strip_->Table.Count)
+                         : std::nullopt;
   TFileFrames file;
   if (HoldsFrames(PictureFileFormat(fileName))) {
     if (!ReadFramesForStore(fileName, room, file, error)) {

@@ -19,7 +19,7 @@ void TAnimationEdit::ChangeFlag(bool current, bool on, TUndoKind kind,
                                 void (TAnimationStrip::*set)(bool)) {
   if (on != current) {
     SaveUndo(kind);
-    (Strip.get()->*set)(on);
+    (strip_.get()->*set)(on);
     SyncControls();
     UpdateCaption();
   }
@@ -44,7 +44,7 @@ void TAnimationEdit::SetInterval(int ms) {
     return;
   }
   SaveUndo(TUndoKind::Interval);
-  Strip->SetInterval(v);
+  strip_->SetInterval(v);
   SyncControls();
   UpdateCaption();
 }
@@ -81,12 +81,12 @@ bool TAnimationEdit::ChooseBackgroundColor() {
 }
 
 void TAnimationEdit::SetPaused(bool on) {
-  Strip->Paused = on;
+  strip_->Paused = on;
   SyncControls();
 }
 
 void TAnimationEdit::ResetCells() {
-  Strip->Clear();
+  strip_->Clear();
   RefreshCellList();
   // Once the controls show the store (the first tick makes them), they show the emptied one's
   // flags and speed, not those shown before.

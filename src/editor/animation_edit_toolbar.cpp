@@ -50,7 +50,7 @@ void TAnimationEdit::UpdateToolbar() {
   for (int button = 0; button < kToolbarCommands; ++button) {
     const TCommand* command = ToolbarCommand(button);
     toolbar_->SetItemEnabled(
-        button, !Busy && command != nullptr && IsEnabled(*command, {*this, commandWindow_}));
+        button, !busy_ && command != nullptr && IsEnabled(*command, {*this, commandWindow_}));
   }
 }
 

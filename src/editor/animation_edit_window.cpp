@@ -33,27 +33,27 @@ int CentredOn(int bottom, int rowHeight, int ownHeight) {
 TAnimationEdit::TAnimationEdit(const std::string& appName, QWidget* ownerWindow,
                                TUiDispatcher* dispatcher)
     : ownerWindow_(ownerWindow) {
-  LastStatusTick = GetTickCount() - 1000;  // the first tick refreshes the status at once
+  lastStatusTick_ = GetTickCount() - 1000;  // the first tick refreshes the status at once
   CreateControls();
   SetUpDialogs();
   SetUpExportDialog();
   timer_ = std::make_unique<TFastTimer>(dispatcher ? *dispatcher : ownDispatcher_);
   timer_->SetInterval(1);
   timer_->SetOnTimer([this] { PlaybackTick(); });
-  AppName = appName;
-  SetFileName(SaveDialogSettings.FileName);
+  appName_ = appName;
+  SetFileName(saveDialog_.FileName);
   ResetCells();
   SetIndicators(true);
 }
 
 TAnimationEdit::~TAnimationEdit() {
   timer_.reset();  // no tick from here on
-  Strip.reset();   // releases the preview and its window
+  strip_.reset();  // releases the preview and its window
   delete window_.data();
 }
 
 TImagePreview& TAnimationEdit::Preview() const {
-  return static_cast<TImagePreview&>(*Strip->Preview);
+  return static_cast<TImagePreview&>(*strip_->Preview);
 }
 
 void TAnimationEdit::CreateControls() {
@@ -68,14 +68,14 @@ void TAnimationEdit::CreateControls() {
   previewLabel_->adjustSize();
 
   cellList_ = new TCellListWidget(window_);
-  Strip = std::make_unique<TAnimationStrip>();
+  strip_ = std::make_unique<TAnimationStrip>();
   previewWindow_ = new TPreviewWidget(window_);
   auto preview = std::make_unique<TImagePreview>(std::make_unique<TWidgetSurface>(previewWindow_));
   TImagePreview* panel = preview.get();
   previewWindow_->OnPaint = [panel] { panel->Paint(true); };
-  Strip->SetPreview(std::move(preview));
-  cellList_->SetRowHeight(Strip->ThumbSize + 4);
-  cellList_->resize(Strip->ThumbSize + 60, cellList_->height());
+  strip_->SetPreview(std::move(preview));
+  cellList_->SetRowHeight(strip_->ThumbSize + 4);
+  cellList_->resize(strip_->ThumbSize + 60, cellList_->height());
   cellList_->DrawRow = [this](QPainter& painter, int row, const QRect& rect, bool selected) {
     DrawCellItem(painter, row, rect, selected);
   };
@@ -124,9 +124,8 @@ void TAnimationEdit::SetUpDialogs() {
                                  " (*.san *.gif *.webp *.png *.apng *.bmp *.jpg *.jpeg)|"
                                  "*.san;*.gif;*.webp;*.png;*.apng;*.bmp;*.jpg;*.jpeg|" +
                                  filter + "|" + Translate("All files") + " (*)|*";
-  SaveDialogSettings = {"SAN", kHideReadOnly | kPathMustExist, filter,
-                        1,     folder + "Untitled.san",        ""};
-  OpenDialogSettings = {"SAN", kHideReadOnly | kFileMustExist, openFilter, 1, folder, ""};
+  saveDialog_ = {"SAN", kHideReadOnly | kPathMustExist, filter, 1, folder + "Untitled.san", ""};
+  openDialog_ = {"SAN", kHideReadOnly | kFileMustExist, openFilter, 1, folder, ""};
 }
 
 QCheckBox* TAnimationEdit::AddCheckBox(const std::string& text) {
@@ -168,7 +167,7 @@ void TAnimationEdit::LayoutControls() {
     const QScrollBar* bar = cellList_->verticalScrollBar();
     const int borders =
         2 * cellList_->frameWidth() + (bar->isVisibleTo(cellList_) ? bar->sizeHint().width() : 0);
-    return borders + NumberColumnWidth() + Strip->ThumbSize + 11;
+    return borders + NumberColumnWidth() + strip_->ThumbSize + 11;
   };
   // Twice: the first placing may show or hide the scroll bar, which changes the borders.
   cellList_->setGeometry(5, listTop, listWidth(), std::max(bottom - listTop - 5, 1));
@@ -211,17 +210,17 @@ void TAnimationEdit::ControlClick(QObject* sender) {
 
 void TAnimationEdit::StatusPanelClick(int panelIndex) {
   if (panelIndex == kAutoPastePanel) {
-    SetAutomaticPaste(!AutomaticPaste);
+    SetAutomaticPaste(!automaticPaste_);
   } else if (panelIndex == kPausePanel) {
     SetPaused(!GetPaused());
   }
 }
 
 void TAnimationEdit::SetBusy(bool on) {
-  if (on == Busy) {
+  if (on == busy_) {
     return;
   }
-  Busy = on;
+  busy_ = on;
   TPlatformUi* ui = PlatformUi();
   if (ui) {
     ui->SetBusyCursor(on);
@@ -236,9 +235,9 @@ void TAnimationEdit::SetBusy(bool on) {
 
 void TAnimationEdit::UpdateCaption() {
   if (DisplayName.empty()) {
-    ShowCaption(AppName);
+    ShowCaption(appName_);
   } else {
-    ShowCaption((Modified ? "*" : "") + DisplayName + " - " + AppName);
+    ShowCaption((Modified ? "*" : "") + DisplayName + " - " + appName_);
   }
 }
 
@@ -270,7 +269,7 @@ void TAnimationEdit::SyncControls() {
 
 void TAnimationEdit::ShowLastError() {
   if (TGeneral* general = General()) {
-    general->ShowError(LastError);
+    general->ShowError(lastError_);
   }
 }
 

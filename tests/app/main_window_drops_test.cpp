@@ -13,6 +13,7 @@
 #include "editor/animation_edit.h"
 #include "platform/files.h"
 #include "platform/raster.h"
+#include "support/editor_access.h"
 #include "support/file_helpers.h"
 #include "support/peer_tools.h"
 #include "support/scripted_platform_ui.h"
@@ -37,9 +38,9 @@ class FileDropTest : public testing::Test {
     TAnimationEdit other("Torvel", nullptr);
     Bitmap strip(n * 12, 8);
     FillRect(strip, {0, 0, n * 12, 8}, 0x336699);
-    EXPECT_EQ(other.Strip->AddCells(&strip, n, -1), n);
+    EXPECT_EQ(TEditorAccess::Strip(other).AddCells(&strip, n, -1), n);
     const std::string path = folder + name;
-    EXPECT_TRUE(other.SaveAnimationFile(path)) << other.LastError;
+    EXPECT_TRUE(other.SaveAnimationFile(path)) << other.LastError();
     return path;
   }
 
@@ -102,7 +103,7 @@ class FileDropTest : public testing::Test {
 
   // The colour of the top-left pixel of the cell at the position.
   TColor CellColor(int position) {
-    const TCellTable& table = Editor().Strip->Table;
+    const TCellTable& table = Editor().Strip().Table;
     return table.CellAt(position).Pixel(0, 0);
   }
 
@@ -137,7 +138,7 @@ TEST_F(FileDropTest, OpensTheFirstDroppedAnimationAsTheCommandLineWould) {
   const std::string picture = WritePicture("cell.png", qRgb(255, 0, 0));
   EXPECT_TRUE(Drop({picture, first, second}, Editor().CellList()->viewport()));
   EXPECT_EQ(Editor().GetFileName(), first);
-  EXPECT_EQ(Editor().Strip->Table.Count, 3);  // the picture was not pasted into it
+  EXPECT_EQ(Editor().Strip().Table.Count, 3);  // the picture was not pasted into it
   EXPECT_FALSE(Editor().IsModified());
   EXPECT_EQ(window.windowTitle().toStdString(), "first.san - Torvel");
   EXPECT_TRUE(ui.Messages.empty());
@@ -153,12 +154,12 @@ TEST_F(FileDropTest, AnAnimationDroppedOnUnsavedWorkAsksFirst) {
   Drop({dropped});
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Buttons, TMessageButtons::YesNoCancel);
-  EXPECT_EQ(Editor().Strip->Table.Count, 1);
+  EXPECT_EQ(Editor().Strip().Table.Count, 1);
   EXPECT_TRUE(Editor().IsModified());
 
   ui.MessageAnswers = {TMessageAnswer::No};
   Drop({dropped});
-  EXPECT_EQ(Editor().Strip->Table.Count, 3);
+  EXPECT_EQ(Editor().Strip().Table.Count, 3);
   EXPECT_EQ(Editor().GetFileName(), dropped);
 }
 
@@ -170,7 +171,7 @@ TEST_F(FileDropTest, AnAnimationThatCannotBeReadKeepsTheUnsavedWork) {
   Drop({folder + "broken.san"});
   ASSERT_EQ(ui.Messages.size(), 2u);  // the question, then the error box
   EXPECT_EQ(ui.Messages[1].Icon, TMessageIcon::Error);
-  EXPECT_EQ(Editor().Strip->Table.Count, 1);
+  EXPECT_EQ(Editor().Strip().Table.Count, 1);
   // Still unsaved: closing asks again instead of losing the cell.
   EXPECT_TRUE(Editor().IsModified());
   EXPECT_NE(window.windowTitle().toStdString().find('*'), std::string::npos);
@@ -185,15 +186,15 @@ TEST_F(FileDropTest, DroppedPicturesArePastedAtTheSelectedRowAndUndoneTogether) 
   const std::string blue = WritePicture("blue.png", qRgb(0, 0, 255), {24, 16});  // stretched
   EXPECT_TRUE(Drop({green, blue}));
   EXPECT_TRUE(ui.Messages.empty());
-  ASSERT_EQ(Editor().Strip->Table.Count, 3);
+  ASSERT_EQ(Editor().Strip().Table.Count, 3);
   EXPECT_EQ(CellColor(0), 0x00FF00u);
   EXPECT_EQ(CellColor(1), 0xFF0000u);
   EXPECT_EQ(CellColor(2), 0x0000FFu);  // the red cell that was selected moved down
   EXPECT_EQ(Editor().GetSelection(), 2);
-  EXPECT_EQ(Editor().Strip->Table.CellWidth, 12);
+  EXPECT_EQ(Editor().Strip().Table.CellWidth, 12);
 
   ASSERT_TRUE(Editor().Undo());
-  EXPECT_EQ(Editor().Strip->Table.Count, 1);
+  EXPECT_EQ(Editor().Strip().Table.Count, 1);
 }
 
 TEST_F(FileDropTest, DroppedAnimationsAddAllTheirFramesInOneStep) {
@@ -210,14 +211,14 @@ TEST_F(FileDropTest, DroppedAnimationsAddAllTheirFramesInOneStep) {
   EXPECT_TRUE(Takes({apng}));
   EXPECT_TRUE(Drop({gif, still, apng}));
   EXPECT_TRUE(ui.Messages.empty());
-  ASSERT_EQ(Editor().Strip->Table.Count, 7);
+  ASSERT_EQ(Editor().Strip().Table.Count, 7);
   EXPECT_EQ(CellColor(0), 0x00FF00u);
   EXPECT_EQ(CellColor(2), 0x00FFFFu);
   EXPECT_EQ(CellColor(3), 0x000000u) << "a still picture stays one cell";
   EXPECT_EQ(CellColor(5), 0xFFFFFFu);
   EXPECT_EQ(CellColor(6), 0x0000FFu) << "the red cell that was selected moved down";
   ASSERT_TRUE(Editor().Undo());
-  EXPECT_EQ(Editor().Strip->Table.Count, 1);
+  EXPECT_EQ(Editor().Strip().Table.Count, 1);
 }
 
 TEST_F(FileDropTest, APictureThatCannotBeReadChangesNothing) {
@@ -226,7 +227,7 @@ TEST_F(FileDropTest, APictureThatCannotBeReadChangesNothing) {
   Drop({good, folder + "bad.png"});
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "bad.png\r\nUnknown format");
-  EXPECT_EQ(Editor().Strip->Table.Count, 0);
+  EXPECT_EQ(Editor().Strip().Table.Count, 0);
   EXPECT_FALSE(Editor().CanUndo());
 }
 
@@ -236,7 +237,7 @@ TEST_F(FileDropTest, PicturesAreRefusedWhileAutomaticPasteIsOn) {
   Editor().SetAutomaticPaste(true);
   EXPECT_FALSE(Takes({picture}));
   EXPECT_FALSE(Drop({picture}));
-  EXPECT_EQ(Editor().Strip->Table.Count, 0);
+  EXPECT_EQ(Editor().Strip().Table.Count, 0);
   EXPECT_TRUE(Takes({animation}));  // opening still works, as Open does
   Editor().SetAutomaticPaste(false);
 }
@@ -255,16 +256,16 @@ TEST_F(FileDropTest, ADroppedPictureWithoutAFileBecomesOneCellAtTheSelectedRow) 
   EXPECT_TRUE(TakesMime(mime));
   EXPECT_TRUE(DropMime(mime));
   EXPECT_TRUE(ui.Messages.empty());
-  ASSERT_EQ(Editor().Strip->Table.Count, 2);
+  ASSERT_EQ(Editor().Strip().Table.Count, 2);
   EXPECT_EQ(CellColor(0), 0x00FF00u);
   EXPECT_EQ(Editor().GetSelection(), 1);
   ASSERT_TRUE(Editor().Undo());
-  EXPECT_EQ(Editor().Strip->Table.Count, 1);
+  EXPECT_EQ(Editor().Strip().Table.Count, 1);
 
   // Picture files that come along are taken instead, each as it is.
   SetUrls(mime, {WritePicture("red.png", qRgb(255, 0, 0))});
   EXPECT_TRUE(DropMime(mime));
-  ASSERT_EQ(Editor().Strip->Table.Count, 2);
+  ASSERT_EQ(Editor().Strip().Table.Count, 2);
   EXPECT_EQ(CellColor(0), 0x0000FFu);
 
   Editor().SetAutomaticPaste(true);

@@ -152,12 +152,12 @@ TEST_F(MainWindowTest, PasteFollowsTheClipboard) {
   window.EditMenuOpen();
   EXPECT_TRUE(window.Item("Paste1")->isEnabled());
   QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 1);
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 1);
   window.PopupMenuOpen();
   EXPECT_FALSE(window.Item("Cut2")->isEnabled());  // "End" stays selected
   EXPECT_TRUE(window.Item("Undo2")->isEnabled());
   window.Item("Undo2")->trigger();  // the popup runs its twin's command
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 0);
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 0);
   QTest::keyClick(&window, Qt::Key_F5);
   EXPECT_TRUE(window.Editor()->GetAutomaticPaste());
   window.PasteSpecialOpen();
@@ -174,20 +174,20 @@ TEST_F(MainWindowTest, EditingThroughMenusAndKeys) {
   ui.ClipboardPicture = strip;
   ui.InputAnswers.push_back("3");
   QTest::keyClick(&window, Qt::Key_F4);  // Paste Special > Image Strip
-  ASSERT_EQ(editor.Strip->Table.Count, 3);
+  ASSERT_EQ(editor.Strip().Table.Count, 3);
   QTest::keyClick(&window, Qt::Key_F6);  // Reverse
-  const TCellTable& t = editor.Strip->Table;
+  const TCellTable& t = editor.Strip().Table;
   EXPECT_EQ(t.CellAt(0).Pixel(0, 0), 3u);
   editor.CellList()->setCurrentRow(0);
   QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);  // Copy
   EXPECT_EQ(ui.ClipboardPicture->Width(), 10);
   EXPECT_EQ(ui.ClipboardPicture->Pixel(0, 0), 3u);
   QTest::keyClick(&window, Qt::Key_Delete);
-  EXPECT_EQ(editor.Strip->Table.Count, 2);
+  EXPECT_EQ(editor.Strip().Table.Count, 2);
   window.Item("Clear1")->trigger();
-  EXPECT_EQ(editor.Strip->Table.Count, 0);
+  EXPECT_EQ(editor.Strip().Table.Count, 0);
   QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(editor.Strip->Table.Count, 2);
+  EXPECT_EQ(editor.Strip().Table.Count, 2);
   EXPECT_TRUE(ui.Messages.empty());  // nothing failed
   window.Item("Reverse1")->setEnabled(true);
   editor.Clear();
@@ -333,16 +333,16 @@ TEST_F(MainWindowTest, FileCommandsThroughTheirKeys) {
   QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);  // New, after the save question
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "Save Changes to keys.SAN?");
-  EXPECT_EQ(editor.Strip->Table.Count, 0);
+  EXPECT_EQ(editor.Strip().Table.Count, 0);
   EXPECT_EQ(window.windowTitle().toStdString(), "Untitled.san - Torvel");
 
   ui.FileAnswers.push_back({true, folder + "keys.SAN", 1});
   QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);  // Open
-  EXPECT_EQ(editor.Strip->Table.Count, 3);
+  EXPECT_EQ(editor.Strip().Table.Count, 3);
   EXPECT_EQ(window.windowTitle().toStdString(), "keys.SAN - Torvel");
   window.Item("New1")->trigger();
   window.Item("Open1")->trigger();  // the dialog is cancelled: nothing changes
-  EXPECT_EQ(editor.Strip->Table.Count, 0);
+  EXPECT_EQ(editor.Strip().Table.Count, 0);
   EXPECT_EQ(ui.Messages.size(), 1u);
 }
 
@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, F3PastesTheAnimationThatCopyAllLeft) {
   DeleteFile(Paths()->ClipboardObjectFile("SAN"));
   AddChangedCells(*window.Editor(), 2);
   QTest::keyClick(&window, Qt::Key_F3);
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 2);  // nothing to paste yet
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 2);  // nothing to paste yet
   window.PasteSpecialOpen();
   EXPECT_FALSE(window.Item("Animation1")->isEnabled());
   window.Item("CopyAll1")->trigger();
@@ -376,9 +376,9 @@ TEST_F(MainWindowTest, F3PastesTheAnimationThatCopyAllLeft) {
   EXPECT_TRUE(window.Item("Animation1")->isEnabled());
   EXPECT_TRUE(window.Item("Animation2")->isEnabled());
   QTest::keyClick(&window, Qt::Key_F3);
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 4);
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 4);
   window.Item("Animation2")->trigger();
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 6);
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 6);
 }
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst) {
@@ -406,13 +406,13 @@ TEST_F(MainWindowTest, TheCommandLineFileIsOpenedOrReported) {
   window.OpenCommandLineFile("start.san");
   QDir::setCurrent(previous);
   EXPECT_EQ(window.Editor()->GetFileName(), folder + "start.san");
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 3);
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 3);
   EXPECT_TRUE(ui.Messages.empty());
 
   window.OpenCommandLineFile(folder + "missing.san");
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "File not found\r\n" + folder + "missing.san");
-  EXPECT_EQ(window.Editor()->Strip->Table.Count, 3);
+  EXPECT_EQ(window.Editor()->Strip().Table.Count, 3);
 }
 
 TEST(ProgramCopy, IsRefreshedInTheImageToolsFolder) {
@@ -429,9 +429,9 @@ TEST(ProgramCopy, IsRefreshedInTheImageToolsFolder) {
 TEST_F(MainWindowTest, TheEditorsDialogsStartInTheAnimationsFolder) {
   const std::string folder = Paths()->ProgramsCompanyFolder("Animations");
   const TAnimationEdit& editor = *window.Editor();
-  EXPECT_EQ(editor.SaveDialogSettings.FileName, folder + "Untitled.san");
-  EXPECT_EQ(editor.OpenDialogSettings.FileName, folder);
-  EXPECT_EQ(editor.SaveDialogSettings.Filter, "Simple Animation (*.san)|*.san");
+  EXPECT_EQ(editor.SaveDialogSettings().FileName, folder + "Untitled.san");
+  EXPECT_EQ(editor.OpenDialogSettings().FileName, folder);
+  EXPECT_EQ(editor.SaveDialogSettings().Filter, "Simple Animation (*.san)|*.san");
   EXPECT_EQ(editor.GetFileName(), folder + "Untitled.san");
 }
 

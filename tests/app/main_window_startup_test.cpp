@@ -15,6 +15,7 @@
 #include "platform/jpeg.h"
 #include "services/carrier.h"
 #include "services/services.h"
+#include "support/editor_access.h"
 #include "support/file_helpers.h"
 #include "support/scripted_platform_ui.h"
 #include "support/test_folders.h"
@@ -117,28 +118,31 @@ TEST_F(StartupTest, OddSettingsFilesAreReadByTheSameRules) {
 TEST_F(StartupTest, ChosenExportOptionsSurviveARestartInTheirOwnSection) {
   test::WriteText(SettingsFile(), kAllSettings);
   TForm1& first = Start();
-  first.Editor()->ExportOptions.Scale = 4;
-  first.Editor()->ExportOptions.Dither = false;
-  first.Editor()->ExportOptions.Quality = 60;
-  first.Editor()->ExportDialogSettings.FilterIndex = 2;
-  first.Editor()->ExportOptionsChosen = true;
-  first.Editor()->ExportFolder = "/a/exports/";
+  TAnimationEdit::TExportMemory chosen = first.Editor()->ExportMemory();
+  chosen.Options.Scale = 4;
+  chosen.Options.Dither = false;
+  chosen.Options.Quality = 60;
+  chosen.FileType = 2;
+  chosen.Chosen = true;
+  chosen.Folder = "/a/exports/";
+  first.Editor()->SetExportMemory(chosen);
   first.CloseProgram();
   EXPECT_EQ(
       test::ReadText(SettingsFile()),
       std::string(kAllSettings) +
           "[Export]\nScale=4\nDither=0\nLoop=1\nQuality=60\nFileType=2\nFolder=/a/exports/\n");
   TForm1& second = Start();
-  EXPECT_EQ(second.Editor()->ExportOptions.Scale, 4);
-  EXPECT_EQ(second.Editor()->ExportOptions.Quality, 60);
-  EXPECT_FALSE(second.Editor()->ExportOptions.Dither);
-  EXPECT_TRUE(second.Editor()->ExportOptions.Loop);
-  EXPECT_EQ(second.Editor()->ExportDialogSettings.FilterIndex, 2);
-  EXPECT_EQ(second.Editor()->ExportFolder, "/a/exports/");
+  const TAnimationEdit::TExportMemory remembered = second.Editor()->ExportMemory();
+  EXPECT_EQ(remembered.Options.Scale, 4);
+  EXPECT_EQ(remembered.Options.Quality, 60);
+  EXPECT_FALSE(remembered.Options.Dither);
+  EXPECT_TRUE(remembered.Options.Loop);
+  EXPECT_EQ(remembered.FileType, 2);
+  EXPECT_EQ(remembered.Folder, "/a/exports/");
   second.CloseProgram();
   // Settings written before there was a quality keep the best one.
   test::WriteText(SettingsFile(), std::string(kAllSettings) + "[Export]\nScale=2\n");
-  EXPECT_EQ(Start().Editor()->ExportOptions.Quality, 100);
+  EXPECT_EQ(Start().Editor()->ExportMemory().Options.Quality, 100);
 }
 
 TEST_F(StartupTest, RecentFilesSurviveARestartInTheirOwnSection) {
@@ -185,7 +189,7 @@ TEST_F(StartupTest, TheSplashShowsOnlyWithoutACommandLineFile) {
   EXPECT_NE(opened.Splash()->PanelWindow()->size(), QSize(360, 240));  // never shown
   // The file is one of the support files: it opened because they were unpacked before it.
   EXPECT_EQ(opened.Editor()->GetFileName(), *withFile.Argument);
-  EXPECT_EQ(opened.Editor()->Strip->Table.Count, 16);
+  EXPECT_EQ(opened.Editor()->Strip().Table.Count, 16);
   EXPECT_TRUE(ui.Messages.empty());
 }
 
@@ -197,7 +201,7 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndStartUpGoesOn) {
   EXPECT_FALSE(form.StartFailed());
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_NE(ui.Messages[0].Text.find("File not found"), std::string::npos);
-  EXPECT_EQ(form.Editor()->Strip->Table.Count, 0);
+  EXPECT_EQ(form.Editor()->Strip().Table.Count, 0);
   EXPECT_EQ(form.Editor()->GetBackgroundColor(), 255u);  // the settings were read before
 }
 
@@ -353,7 +357,7 @@ TEST_F(StartupTest, ARefusedCloseSavesNothing) {
   test::WriteText(SettingsFile(), kAllSettings);
   TForm1& form = Start();
   Bitmap cell(8, 8);
-  ASSERT_GT(form.Editor()->Strip->AddCells(&cell, 1, -1), 0);
+  ASSERT_GT(TEditorAccess::Strip(*form.Editor()).AddCells(&cell, 1, -1), 0);
   form.Editor()->SetFlip(true);  // an unsaved change
   ui.MessageAnswers = {TMessageAnswer::Cancel};
   form.Editor()->SetIndicators(true);

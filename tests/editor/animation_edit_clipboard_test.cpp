@@ -2,6 +2,7 @@
 
 #include "editor/editor_fixture.h"
 #include "platform/files.h"
+#include "support/editor_access.h"
 #include "support/test_folders.h"
 #include "support/tiny_gif.h"
 
@@ -26,19 +27,19 @@ Bitmap Strip(int pieces, int width, int height) {
 }
 
 TColor CellAt(TAnimationEdit& editor, int position) {
-  const TCellTable& t = editor.Strip->Table;
+  const TCellTable& t = editor.Strip().Table;
   return t.CellAt(position).Pixel(0, 0);
 }
 
 TEST_F(EditorTest, PasteMakesACellAndLaterPicturesAreStretched) {
   EXPECT_FALSE(editor->CanPaste());
   EXPECT_FALSE(editor->Paste(false));
-  EXPECT_EQ(editor->LastError, "Unexpected error");
+  EXPECT_EQ(editor->LastError(), "Unexpected error");
   ui.ClipboardPicture = Plain(100, 80, 0x0000FF);
   ASSERT_TRUE(editor->Paste(false));
   ui.ClipboardPicture = Plain(50, 50, 0x00FF00);
   ASSERT_TRUE(editor->Paste(false));
-  const TCellTable& t = editor->Strip->Table;
+  const TCellTable& t = editor->Strip().Table;
   EXPECT_EQ(t.Count, 2);
   EXPECT_EQ(t.CellWidth, 100);
   EXPECT_EQ(t.CellHeight, 80);
@@ -83,8 +84,8 @@ TEST_F(EditorTest, ImageStripsAreCutIntoTheCountTyped) {
   ui.ClipboardPicture->Resize(103, 5);  // three columns too many
   ui.InputAnswers.push_back("10");
   ASSERT_TRUE(editor->Paste(true));
-  EXPECT_EQ(editor->Strip->Table.Count, 10);
-  EXPECT_EQ(editor->Strip->Table.CellWidth, 10);
+  EXPECT_EQ(editor->Strip().Table.Count, 10);
+  EXPECT_EQ(editor->Strip().Table.CellWidth, 10);
   EXPECT_EQ(CellAt(*editor, 9), 10u);
 }
 
@@ -96,11 +97,11 @@ TEST_F(EditorTest, TheImageStripQuestionProposesACount) {
   EXPECT_EQ(ui.InputRequests[0].Caption, "Image Strip");
   EXPECT_EQ(ui.InputRequests[0].Prompt, "Type number of image strip cells/frames (1-480)");
   EXPECT_EQ(ui.InputRequests[0].Initial, "2");
-  EXPECT_EQ(editor->Strip->Table.Count, 0);
+  EXPECT_EQ(editor->Strip().Table.Count, 0);
   EXPECT_FALSE(editor->CanUndo());  // nothing happened
   ui.InputAnswers.push_back("4");
   ASSERT_TRUE(editor->Paste(true));
-  EXPECT_EQ(editor->Strip->Table.CellWidth, 120);
+  EXPECT_EQ(editor->Strip().Table.CellWidth, 120);
   ui.ClipboardPicture = Strip(1, 30000, 1);  // with cells: as many of their size as fit
   ui.InputAnswers.push_back(std::nullopt);
   editor->Paste(true);
@@ -114,14 +115,14 @@ TEST_F(EditorTest, ImageStripCountsOutOfRangeAreClamped) {
     ui.ClipboardPicture = Strip(2, 4, 4);
     ui.InputAnswers.push_back(typed);
     ASSERT_TRUE(editor->Paste(true)) << typed;
-    EXPECT_EQ(editor->Strip->Table.Count, 1) << typed;
-    editor->Strip->Clear();
+    EXPECT_EQ(editor->Strip().Table.Count, 1) << typed;
+    TEditorAccess::Strip(*editor).Clear();
   }
   editor->ResetCells();
   ui.ClipboardPicture = Strip(1, 12, 3);
   ui.InputAnswers.push_back("500");
   ASSERT_TRUE(editor->Paste(true));
-  EXPECT_EQ(editor->Strip->Table.Count, 12);  // one cell per pixel column
+  EXPECT_EQ(editor->Strip().Table.Count, 12);  // one cell per pixel column
 }
 
 TEST_F(EditorTest, PastedCellsGoToTheSelectedRowWhichKeepsItsSelection) {
@@ -138,7 +139,7 @@ TEST_F(EditorTest, PastedCellsGoToTheSelectedRowWhichKeepsItsSelection) {
   editor->CellList()->setCurrentRow(8);  // "End"
   ASSERT_TRUE(editor->Paste(false));
   EXPECT_EQ(editor->CellList()->currentRow(), 9);  // still "End"
-  EXPECT_EQ(editor->Strip->Table.Count, 9);
+  EXPECT_EQ(editor->Strip().Table.Count, 9);
 }
 
 TEST_F(EditorTest, AStripBeyondCapacityReportsTheAcceptedCount) {
@@ -147,10 +148,10 @@ TEST_F(EditorTest, AStripBeyondCapacityReportsTheAcceptedCount) {
   ui.ClipboardPicture = Strip(TCellTable::kSlots, 1, 1);
   ui.InputAnswers.push_back(std::to_string(TCellTable::kSlots));
   EXPECT_FALSE(editor->Paste(true));
-  EXPECT_EQ(editor->LastError, "21845 of 21846 cells accepted.\r\nCapacity reached");
-  EXPECT_EQ(editor->Strip->Table.Count, TCellTable::kSlots);
+  EXPECT_EQ(editor->LastError(), "21845 of 21846 cells accepted.\r\nCapacity reached");
+  EXPECT_EQ(editor->Strip().Table.Count, TCellTable::kSlots);
   ASSERT_TRUE(editor->Undo());
-  EXPECT_EQ(editor->Strip->Table.Count, 1);
+  EXPECT_EQ(editor->Strip().Table.Count, 1);
 }
 
 // A dropped animation longer than the room left adds the cells that fit, in one Undo, and says
@@ -162,10 +163,10 @@ TEST_F(EditorTest, ADroppedAnimationBeyondTheRoomAddsTheCellsThatFit) {
   const std::vector<uint8_t> bytes = test::TinyGif(TCellTable::kSlots + 4);
   ASSERT_TRUE(WriteFileSafely(gif, bytes.data(), bytes.size()));
   EXPECT_FALSE(editor->PastePictureFiles({gif}));
-  EXPECT_EQ(editor->LastError, "21845 of 21850 cells accepted.\r\nCapacity reached");
-  EXPECT_EQ(editor->Strip->Table.Count, TCellTable::kSlots);
+  EXPECT_EQ(editor->LastError(), "21845 of 21850 cells accepted.\r\nCapacity reached");
+  EXPECT_EQ(editor->Strip().Table.Count, TCellTable::kSlots);
   ASSERT_TRUE(editor->Undo());
-  EXPECT_EQ(editor->Strip->Table.Count, 1);
+  EXPECT_EQ(editor->Strip().Table.Count, 1);
 }
 
 TEST_F(EditorTest, HugePicturesAreRefusedBeforeTheyAreRead) {
@@ -183,7 +184,7 @@ TEST_F(EditorTest, HugePicturesAreRefusedBeforeTheyAreRead) {
   } huge;
   huge.ClipboardPicture = Plain(1, 1, kBlack);
   EXPECT_FALSE(editor->Paste(false));
-  EXPECT_EQ(editor->LastError, "Capacity reached");
+  EXPECT_EQ(editor->LastError(), "Capacity reached");
   EXPECT_EQ(huge.Reads, 0);
 }
 
@@ -198,7 +199,7 @@ TEST_F(EditorTest, AutomaticPasteTakesEachNewPictureInTurn) {
     RefreshStatus();
     EXPECT_FALSE(ui.ClipboardPicture);  // taken and emptied
   }
-  ASSERT_EQ(editor->Strip->Table.Count, 3);
+  ASSERT_EQ(editor->Strip().Table.Count, 3);
   EXPECT_EQ(CellAt(*editor, 0), 0x0000AAu);
   EXPECT_EQ(CellAt(*editor, 2), 0xCC0000u);
   EXPECT_EQ(owner.windowTitle().toStdString(), "*Untitled.san - Torvel");
@@ -226,19 +227,19 @@ TEST_F(EditorTest, AutomaticPasteTakesNoPictureTwiceFromAClipboardThatStaysFull)
   ui.ClipboardPicture = Plain(4, 4, 0x111111);  // copied before automatic paste began
   editor->SetAutomaticPaste(true);
   RefreshStatus();
-  EXPECT_EQ(editor->Strip->Table.Count, 0);
+  EXPECT_EQ(editor->Strip().Table.Count, 0);
   for (TColor colour : {0x0000AAu, 0x00BB00u}) {
     ui.ClipboardPicture = Plain(4, 4, colour);
     RefreshStatus();
     RefreshStatus();  // the same picture still there
   }
-  ASSERT_EQ(editor->Strip->Table.Count, 2);
+  ASSERT_EQ(editor->Strip().Table.Count, 2);
   EXPECT_EQ(CellAt(*editor, 1), 0x00BB00u);
   ui.ClipboardPicture.reset();
   RefreshStatus();
   ui.ClipboardPicture = Plain(4, 4, 0x00BB00u);  // copied anew after the clipboard changed
   RefreshStatus();
-  EXPECT_EQ(editor->Strip->Table.Count, 3);
+  EXPECT_EQ(editor->Strip().Table.Count, 3);
 }
 
 TEST_F(EditorTest, AutomaticPasteIntoAFullStoreStopsWithOneError) {
@@ -260,16 +261,16 @@ TEST_F(EditorTest, AutomaticPasteWaitsWhileAnotherOperationIsBusy) {
   ui.ClipboardPicture = Plain(4, 4, 0x123456);
   editor->SetBusy(true);
   RefreshStatus();
-  EXPECT_EQ(editor->Strip->Table.Count, 0);
+  EXPECT_EQ(editor->Strip().Table.Count, 0);
   editor->SetBusy(false);
   RefreshStatus();
-  EXPECT_EQ(editor->Strip->Table.Count, 1);
+  EXPECT_EQ(editor->Strip().Table.Count, 1);
 }
 
 TEST_F(EditorTest, InsertCellsRefusesNoCells) {
   Bitmap picture = Plain(4, 4, kBlack);
   EXPECT_EQ(editor->InsertCells(&picture, 0, -1), 0);
-  EXPECT_EQ(editor->LastError, "Index out of range");
+  EXPECT_EQ(editor->LastError(), "Index out of range");
   EXPECT_FALSE(editor->CanUndo());
 }
 

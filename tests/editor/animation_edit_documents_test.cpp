@@ -7,6 +7,7 @@
 #include "services/property_stream.h"
 #include "services/services.h"
 #include "services/zlib_codec.h"
+#include "support/editor_access.h"
 #include "support/file_helpers.h"
 #include "support/file_size_limit.h"
 #include "support/test_folders.h"
@@ -38,7 +39,7 @@ class DocumentTest : public EditorTest {
   }
 
   TColor CellColour(int position) {
-    const TCellTable& t = editor->Strip->Table;
+    const TCellTable& t = editor->Strip().Table;
     return t.CellAt(position).Pixel(0, 0);
   }
 
@@ -49,19 +50,19 @@ class DocumentTest : public EditorTest {
 
 TEST_F(DocumentTest, SavedAnimationsOpenWithTheirCellsAndSettings) {
   AddCells(3, 8, 6);
-  editor->Strip->MoveCell(0, 2);
+  TEditorAccess::Strip(*editor).MoveCell(0, 2);
   editor->SetInterval(100);
   editor->SetTransparent(false);
   editor->SetMirror(true);
-  editor->Strip->Table.pF = 7;
-  editor->Strip->Table.pSV = -9;
+  TEditorAccess::Strip(*editor).Table.pF = 7;
+  TEditorAccess::Strip(*editor).Table.pSV = -9;
   const TColor first = CellColour(0), last = CellColour(2);
-  ASSERT_TRUE(editor->SaveAnimationFile(folder + "walk.san")) << editor->LastError;
+  ASSERT_TRUE(editor->SaveAnimationFile(folder + "walk.san")) << editor->LastError();
 
   editor->New(false);
   editor->SetTransparent(true);
-  ASSERT_TRUE(editor->LoadAnimationFile(folder + "walk.san", false)) << editor->LastError;
-  const TCellTable& table = editor->Strip->Table;
+  ASSERT_TRUE(editor->LoadAnimationFile(folder + "walk.san", false)) << editor->LastError();
+  const TCellTable& table = editor->Strip().Table;
   EXPECT_EQ(table.Count, 3);
   EXPECT_EQ(table.CellWidth, 8);
   EXPECT_EQ(table.CellHeight, 6);
@@ -84,7 +85,7 @@ TEST_F(DocumentTest, FilesThatCannotBeLoadedLeaveTheAnimationAsItWas) {
   editor->OpenFile(SaveOther(folder + "named.san", 1, 4, 4, 0));
   AddCells(1);
   Change();
-  const TUndoKind undoKind = editor->UndoKind;
+  const TUndoKind undoKind = editor->UndoKind();
   WriteText(folder + "garbage.san", "TPF0 this is not an animation");
   TSAN noWidth;
   ASSERT_TRUE(ZlibCompress(EncodeBmp(Bitmap(20, 1)), 1, noWidth.pI));
@@ -104,12 +105,12 @@ TEST_F(DocumentTest, FilesThatCannotBeLoadedLeaveTheAnimationAsItWas) {
                                                        {"nopicture.san", kUnsupportedFormat}};
   for (const auto& [name, error] : cases) {
     EXPECT_FALSE(editor->OpenFile(folder + name)) << name;
-    EXPECT_EQ(editor->LastError, error + "\r\n" + folder + name);
-    EXPECT_EQ(editor->Strip->Table.Count, 2) << name;
+    EXPECT_EQ(editor->LastError(), error + "\r\n" + folder + name);
+    EXPECT_EQ(editor->Strip().Table.Count, 2) << name;
     EXPECT_EQ(editor->GetDisplayName(), "named.san") << name;
     EXPECT_TRUE(editor->IsNamed()) << name;
     EXPECT_TRUE(editor->IsModified()) << name;
-    EXPECT_EQ(editor->UndoKind, undoKind) << name;
+    EXPECT_EQ(editor->UndoKind(), undoKind) << name;
   }
 }
 
@@ -123,8 +124,8 @@ TEST_F(DocumentTest, AFileWithMoreCellsThanFitOpensWithThoseThatDo) {
   ASSERT_TRUE(WriteSanRecord(bytes, tooMany));
   const std::string file = folder + "many.san";
   WriteFileSafely(file, bytes.Bytes().data(), bytes.Bytes().size());
-  ASSERT_TRUE(editor->OpenFile(file)) << editor->LastError;
-  EXPECT_EQ(editor->Strip->Table.Count, TCellTable::kSlots);
+  ASSERT_TRUE(editor->OpenFile(file)) << editor->LastError();
+  EXPECT_EQ(editor->Strip().Table.Count, TCellTable::kSlots);
   EXPECT_EQ(editor->GetInterval(), 100);
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "21846 of 21850 cells accepted.\r\nCapacity reached");
@@ -140,13 +141,13 @@ TEST_F(DocumentTest, LongSavesAndOpensShowProgressAndCanBeCancelled) {
     for (int k = 0; k < n; ++k) {
       Bitmap cell(1920, 1080);
       FillRect(cell, {k, k, 900, 700}, static_cast<TColor>(0x102030 * (k + 1)));
-      ASSERT_EQ(editor->Strip->AddCells(&cell, 1, -1), 1);
+      ASSERT_EQ(TEditorAccess::Strip(*editor).AddCells(&cell, 1, -1), 1);
     }
   };
   const std::string file = folder + "hd.san";
-  editor->ProgressDelayMs = 0;
+  editor->SetProgressDelay(0);
   addScreenshots(6);
-  ASSERT_TRUE(editor->SaveToFile(file)) << editor->LastError;
+  ASSERT_TRUE(editor->SaveToFile(file)) << editor->LastError();
   EXPECT_EQ(ui.ProgressWindows, 1);
   EXPECT_EQ(ui.ProgressCaption, "Torvel");  // the program's name, not its file's
   EXPECT_FALSE(editor->IsModified());
@@ -161,11 +162,11 @@ TEST_F(DocumentTest, LongSavesAndOpensShowProgressAndCanBeCancelled) {
   editor->New(false);
   ui.CancelProgressAt = ui.ProgressUpdates + 1;
   EXPECT_TRUE(editor->OpenFile(file));
-  EXPECT_EQ(editor->Strip->Table.Count, 0) << "the open was cancelled";
+  EXPECT_EQ(editor->Strip().Table.Count, 0) << "the open was cancelled";
   ui.CancelProgressAt.reset();
-  ASSERT_TRUE(editor->OpenFile(file)) << editor->LastError;
-  EXPECT_EQ(editor->Strip->Table.Count, 6) << "the cancelled save left the file as it was";
-  EXPECT_EQ(editor->Strip->Table.CellWidth, 1920);
+  ASSERT_TRUE(editor->OpenFile(file)) << editor->LastError();
+  EXPECT_EQ(editor->Strip().Table.Count, 6) << "the cancelled save left the file as it was";
+  EXPECT_EQ(editor->Strip().Table.CellWidth, 1920);
 }
 
 TEST_F(DocumentTest, AppendingInsertsAtTheSelectionAndKeepsTheSettings) {
@@ -174,8 +175,8 @@ TEST_F(DocumentTest, AppendingInsertsAtTheSelectionAndKeepsTheSettings) {
   editor->SelectCell(1);
   editor->CellList()->setCurrentRow(1);
   const std::string file = SaveOther(folder + "two.san", 2, 20, 30, 100, true);
-  ASSERT_TRUE(editor->LoadAnimationFile(file, true)) << editor->LastError;
-  const TCellTable& table = editor->Strip->Table;
+  ASSERT_TRUE(editor->LoadAnimationFile(file, true)) << editor->LastError();
+  const TCellTable& table = editor->Strip().Table;
   EXPECT_EQ(table.Count, 4);
   EXPECT_EQ(table.CellWidth, 10);  // stretched to the store's size
   EXPECT_EQ(CellColour(1), static_cast<TColor>(0x0F0F0F * 2));
@@ -185,7 +186,7 @@ TEST_F(DocumentTest, AppendingInsertsAtTheSelectionAndKeepsTheSettings) {
   EXPECT_EQ(editor->CellList()->currentRow(), 3);
   // One Undo takes the whole insertion back.
   ASSERT_TRUE(editor->Undo());
-  EXPECT_EQ(editor->Strip->Table.Count, 2);
+  EXPECT_EQ(editor->Strip().Table.Count, 2);
 }
 
 TEST_F(DocumentTest, NewAsksAboutChangesAndStaysInTheDocumentsFolder) {
@@ -197,7 +198,7 @@ TEST_F(DocumentTest, NewAsksAboutChangesAndStaysInTheDocumentsFolder) {
   EXPECT_EQ(ui.Messages[0].Text, "Save Changes to Untitled.san?");
   EXPECT_EQ(ui.Messages[0].Buttons, TMessageButtons::YesNoCancel);
   EXPECT_EQ(ui.Messages[0].Icon, TMessageIcon::Warning);
-  EXPECT_EQ(editor->Strip->Table.Count, 1);
+  EXPECT_EQ(editor->Strip().Table.Count, 1);
   EXPECT_TRUE(editor->IsModified());
 
   // Open asks too, once the file is chosen: cancelled, nothing changes; answered No, the
@@ -206,7 +207,7 @@ TEST_F(DocumentTest, NewAsksAboutChangesAndStaysInTheDocumentsFolder) {
   ui.MessageAnswers = {TMessageAnswer::Cancel};
   ASSERT_TRUE(editor->Open(""));
   EXPECT_EQ(ui.Messages.size(), 2u);
-  EXPECT_EQ(editor->Strip->Table.Count, 1);
+  EXPECT_EQ(editor->Strip().Table.Count, 1);
   EXPECT_TRUE(editor->IsModified());
   AnswerFileDialog(folder + "walk.san");
   ui.MessageAnswers = {TMessageAnswer::No};
@@ -225,8 +226,8 @@ TEST_F(DocumentTest, NewAsksAboutChangesAndStaysInTheDocumentsFolder) {
   EXPECT_FALSE(editor->IsModified());
   EXPECT_FALSE(editor->CanSave());
   EXPECT_FALSE(editor->CanSaveAs());
-  EXPECT_EQ(editor->Strip->Table.Count, 0);
-  EXPECT_EQ(editor->OpenDialogSettings.FileName, folder);
+  EXPECT_EQ(editor->Strip().Table.Count, 0);
+  EXPECT_EQ(editor->OpenDialogSettings().FileName, folder);
 }
 
 TEST_F(DocumentTest, TheOpenDialogStartsInTheDocumentsFolderOrTheOneAsked) {
@@ -236,14 +237,14 @@ TEST_F(DocumentTest, TheOpenDialogStartsInTheDocumentsFolderOrTheOneAsked) {
   EXPECT_EQ(ui.FileRequests[0].Kind, TFileDialogKind::Open);
   EXPECT_EQ(ui.FileRequests[0].Folder, other);
   EXPECT_EQ(ui.FileRequests[0].FileName, "");
-  EXPECT_EQ(editor->Strip->Table.Count, 0);
+  EXPECT_EQ(editor->Strip().Table.Count, 0);
 }
 
 TEST_F(DocumentTest, SaveAsForcesTheExtensionAndAsksBeforeReplacing) {
   AddCells(2);
   Change();
   AnswerFileDialog(folder + "walk.bmp");
-  ASSERT_TRUE(editor->SaveAs("")) << editor->LastError;
+  ASSERT_TRUE(editor->SaveAs("")) << editor->LastError();
   EXPECT_TRUE(FileExists(folder + "walk.SAN"));
   EXPECT_FALSE(FileExists(folder + "walk.bmp"));
   EXPECT_EQ(editor->GetDisplayName(), "walk.SAN");
@@ -278,7 +279,7 @@ TEST_F(DocumentTest, SaveAsForcesTheExtensionAndAsksBeforeReplacing) {
 TEST_F(DocumentTest, SaveNeedsANamedDocumentWithCells) {
   EXPECT_FALSE(editor->CanSave());
   EXPECT_FALSE(editor->SaveAs(""));
-  EXPECT_EQ(editor->LastError, kUnexpectedError);
+  EXPECT_EQ(editor->LastError(), kUnexpectedError);
   EXPECT_TRUE(ui.FileRequests.empty());
   AddCells(1);
   EXPECT_FALSE(editor->CanSave());
@@ -287,7 +288,7 @@ TEST_F(DocumentTest, SaveNeedsANamedDocumentWithCells) {
   ASSERT_TRUE(editor->SaveAs(""));
   Change();
   EXPECT_TRUE(editor->CanSave());
-  ASSERT_TRUE(editor->Save()) << editor->LastError;
+  ASSERT_TRUE(editor->Save()) << editor->LastError();
   EXPECT_FALSE(editor->IsModified());
   ASSERT_TRUE(editor->Undo());  // undoing does not count as a change
   EXPECT_FALSE(editor->IsModified());
@@ -312,7 +313,7 @@ TEST_F(DocumentTest, TheCloseQuestionSavesDiscardsOrCancels) {
   ui.MessageAnswers = {TMessageAnswer::No};
   EXPECT_TRUE(editor->QueryClose());
   EXPECT_FALSE(editor->IsModified());
-  EXPECT_EQ(editor->Strip->Table.Count, 1);  // the changes stay
+  EXPECT_EQ(editor->Strip().Table.Count, 1);  // the changes stay
 }
 
 TEST_F(DocumentTest, AFailedSaveFromTheCloseQuestionIsShown) {
@@ -331,7 +332,7 @@ TEST_F(DocumentTest, SavingReplacesAReadOnlyFile) {
   AddCells(2);
   WriteText(folder + "locked.san", "old");
   ASSERT_EQ(::chmod((folder + "locked.san").c_str(), 0444), 0);
-  ASSERT_TRUE(editor->SaveAnimationFile(folder + "locked.san")) << editor->LastError;
+  ASSERT_TRUE(editor->SaveAnimationFile(folder + "locked.san")) << editor->LastError();
   EXPECT_NE(ReadText(folder + "locked.san"), "old");
 }
 
@@ -345,7 +346,7 @@ TEST_F(DocumentTest, AFailedWriteKeepsThePreviousFile) {
       noise.SetPixel(x, y, seed >> 8);
     }
   }
-  editor->Strip->AddCells(&noise, 2, -1);
+  TEditorAccess::Strip(*editor).AddCells(&noise, 2, -1);
   WriteText(folder + "precious.san", "the user's previous animation");
 
   bool saved_ok = true;
@@ -354,8 +355,8 @@ TEST_F(DocumentTest, AFailedWriteKeepsThePreviousFile) {
     saved_ok = editor->SaveAnimationFile(folder + "precious.san");
   }
   EXPECT_FALSE(saved_ok);
-  EXPECT_EQ(editor->LastError.substr(0, editor->LastError.find('\r')), kOutOfDiskSpace);
-  EXPECT_NE(editor->LastError.find("\r\n" + folder + "precious.san"), std::string::npos);
+  EXPECT_EQ(editor->LastError().substr(0, editor->LastError().find('\r')), kOutOfDiskSpace);
+  EXPECT_NE(editor->LastError().find("\r\n" + folder + "precious.san"), std::string::npos);
   EXPECT_EQ(ReadText(folder + "precious.san"), "the user's previous animation");
   EXPECT_EQ(ListFolder(folder).size(), 1u);  // no temporary file left behind
 }
@@ -369,26 +370,26 @@ TEST_F(DocumentTest, ViewFolderOpensTheDocumentsFolder) {
   EXPECT_EQ(ui.ShellRequests.back().Target, gone);
   ui.ShellOpenWorks = false;  // no file manager
   EXPECT_FALSE(editor->ViewFolder());
-  EXPECT_EQ(editor->LastError, "Task failed\r\n" + gone);
+  EXPECT_EQ(editor->LastError(), "Task failed\r\n" + gone);
   ASSERT_TRUE(DeleteFile(gone + "a.san"));
   ASSERT_EQ(::rmdir(gone.c_str()), 0);
   EXPECT_FALSE(editor->CanViewFolder());
   EXPECT_FALSE(editor->ViewFolder());
-  EXPECT_EQ(editor->LastError, kPathNotFound);
+  EXPECT_EQ(editor->LastError(), kPathNotFound);
 }
 
 TEST_F(DocumentTest, HelpRunsTheHandlerWhileBusy) {
   EXPECT_FALSE(editor->ShowHelp());
-  EXPECT_EQ(editor->LastError, kUnexpectedError);
+  EXPECT_EQ(editor->LastError(), kUnexpectedError);
   bool busyInside = false;
-  editor->HelpHandler = [&](TAnimationEdit& e) {
-    busyInside = e.Busy;
+  editor->SetHelpHandler([&](TAnimationEdit& e) {
+    busyInside = e.IsBusy();
     return true;
-  };
+  });
   EXPECT_TRUE(editor->ShowHelp());
   EXPECT_TRUE(busyInside);
-  EXPECT_FALSE(editor->Busy);
-  editor->HelpHandler = [](TAnimationEdit&) { return false; };
+  EXPECT_FALSE(editor->IsBusy());
+  editor->SetHelpHandler([](TAnimationEdit&) { return false; });
   EXPECT_FALSE(editor->ShowHelp());
 }
 
@@ -397,11 +398,11 @@ TEST_F(DocumentTest, CopyAllCarriesTheAnimationToPasteAnimation) {
   DeleteFile(clipboardFile);
   EXPECT_FALSE(editor->CanPasteAnimation("SAN"));
   EXPECT_FALSE(editor->PasteAnimation("SAN"));
-  EXPECT_EQ(editor->LastError, kUnexpectedError);
+  EXPECT_EQ(editor->LastError(), kUnexpectedError);
 
   AddCells(3, 6, 4);
   editor->SetInterval(200);
-  ASSERT_TRUE(editor->CopyCells(true)) << editor->LastError;
+  ASSERT_TRUE(editor->CopyCells(true)) << editor->LastError();
   EXPECT_TRUE(FileExists(clipboardFile));
   EXPECT_EQ(FilePart(clipboardFile), "clipboard-object-SAN.SAN");
   ASSERT_TRUE(ui.ClipboardPicture.has_value());
@@ -411,13 +412,13 @@ TEST_F(DocumentTest, CopyAllCarriesTheAnimationToPasteAnimation) {
   QWidget otherOwner;
   TAnimationEdit other("Torvel", &otherOwner, &ticks);
   ASSERT_TRUE(other.CanPasteAnimation("SAN"));
-  ASSERT_TRUE(other.PasteAnimation("SAN")) << other.LastError;
-  EXPECT_EQ(other.Strip->Table.Count, 3);
+  ASSERT_TRUE(other.PasteAnimation("SAN")) << other.LastError();
+  EXPECT_EQ(other.Strip().Table.Count, 3);
   EXPECT_EQ(other.GetInterval(), 200);
   EXPECT_EQ(other.CellList()->currentRow(), 3);
   EXPECT_TRUE(other.IsModified());
   ASSERT_TRUE(other.PasteAnimation("SAN"));
-  EXPECT_EQ(other.Strip->Table.Count, 6);
+  EXPECT_EQ(other.Strip().Table.Count, 6);
 
   other.SetAutomaticPaste(true);
   EXPECT_FALSE(other.CanPasteAnimation("SAN"));

@@ -9,13 +9,13 @@ using test::EditorTest;
 
 // The colour of the cell at a position tells which cell it is.
 TColor CellAt(TAnimationEdit& editor, int position) {
-  const TCellTable& t = editor.Strip->Table;
+  const TCellTable& t = editor.Strip().Table;
   return t.CellAt(position).Pixel(0, 0);
 }
 
 std::vector<TColor> Cells(TAnimationEdit& editor) {
   std::vector<TColor> colours;
-  for (int p = 0; p < editor.Strip->Table.Count; ++p) {
+  for (int p = 0; p < editor.Strip().Table.Count; ++p) {
     colours.push_back(CellAt(editor, p));
   }
   return colours;
@@ -40,7 +40,7 @@ TEST_F(EditorTest, OnlyTheLastChangeIsUndone) {
   editor->SetTransparent(false);
   ASSERT_TRUE(editor->Undo());
   EXPECT_TRUE(editor->GetTransparent());
-  EXPECT_EQ(editor->Strip->Table.Count, 2);
+  EXPECT_EQ(editor->Strip().Table.Count, 2);
   EXPECT_NE(CellAt(*editor, 1), deleted);
 }
 
@@ -49,7 +49,7 @@ TEST_F(EditorTest, UndoOfADeletionBringsTheCellAndSelectionBack) {
   const std::vector<TColor> before = Cells(*editor);
   editor->CellList()->setCurrentRow(2);
   ASSERT_TRUE(editor->DeleteCells(false));
-  EXPECT_EQ(editor->Strip->Table.Count, 2);
+  EXPECT_EQ(editor->Strip().Table.Count, 2);
   ASSERT_TRUE(editor->Undo());
   EXPECT_EQ(Cells(*editor), before);
   EXPECT_EQ(editor->CellList()->currentRow(), 2);
@@ -60,13 +60,13 @@ TEST_F(EditorTest, UndoOfADeletionBringsTheCellAndSelectionBack) {
 // never touches those the snapshot holds.
 TEST_F(EditorTest, UndoSharesPicturesAndAChangeNeverAltersTheSnapshot) {
   AddCells(2);
-  const TCellPicture first = editor->Strip->Table.Cells[editor->Strip->Table.Order[0]];
+  const TCellPicture first = editor->Strip().Table.Cells[editor->Strip().Table.Order[0]];
   Bitmap pasted(20, 10);
   FillRect(pasted, pasted.Rect(), 0x0A0B0C);
   ui.ClipboardPicture = pasted;
   editor->CellList()->setCurrentRow(0);
   ASSERT_TRUE(editor->Paste(false));
-  EXPECT_EQ(editor->UndoTable->Cells[editor->UndoTable->Order[0]], first) << "shared, not copied";
+  EXPECT_EQ(editor->UndoTable().Cells[editor->UndoTable().Order[0]], first) << "shared, not copied";
   EXPECT_EQ(Cells(*editor), (std::vector<TColor>{0x0A0B0C, 0x203040, 0x406080}));
   ASSERT_TRUE(editor->Undo());
   EXPECT_EQ(Cells(*editor), (std::vector<TColor>{0x203040, 0x406080}));
@@ -88,7 +88,7 @@ TEST_F(EditorTest, ClearIsUndoneWithoutFlip) {
   EXPECT_FALSE(editor->CanClear());
   EXPECT_FALSE(editor->GetFlip());
   ASSERT_TRUE(editor->Undo());
-  EXPECT_EQ(editor->Strip->Table.Count, 2);
+  EXPECT_EQ(editor->Strip().Table.Count, 2);
   EXPECT_FALSE(editor->GetFlip());
   EXPECT_TRUE(editor->Clear());  // the restored cells clear again
 }
@@ -104,7 +104,7 @@ TEST_F(EditorTest, ReverseSwapsTwoCellsAndNeedsTwo) {
   ASSERT_TRUE(editor->DeleteCells(false));
   EXPECT_FALSE(editor->CanReverse());
   EXPECT_FALSE(editor->Reverse());
-  EXPECT_EQ(editor->LastError, "Unexpected error");
+  EXPECT_EQ(editor->LastError(), "Unexpected error");
 }
 
 TEST_F(EditorTest, DraggingMovesACellAndIsRefusedOntoTheEndRow) {
@@ -136,7 +136,7 @@ TEST_F(EditorTest, CopyAndCutPutPicturesOnTheClipboard) {
   ASSERT_TRUE(editor->DeleteCells(true));
   EXPECT_EQ(ui.ClipboardPicture->Width(), 20);
   EXPECT_EQ(ui.ClipboardPicture->Pixel(0, 0), second);
-  EXPECT_EQ(editor->Strip->Table.Count, 2);
+  EXPECT_EQ(editor->Strip().Table.Count, 2);
 }
 
 // A strip wider than other programs take stays off the clipboard; the animation itself still
@@ -144,27 +144,27 @@ TEST_F(EditorTest, CopyAndCutPutPicturesOnTheClipboard) {
 TEST_F(EditorTest, CopyAllOfAStripTooWideForOtherProgramsKeepsOnlyTheAnimation) {
   AddCells(17, 2000, 1);  // 34,000 pixels side by side
   ui.ClipboardPicture = Bitmap(1, 1);
-  ASSERT_TRUE(editor->CopyCells(true)) << editor->LastError;
+  ASSERT_TRUE(editor->CopyCells(true)) << editor->LastError();
   EXPECT_FALSE(ui.ClipboardPicture) << "the clipboard holds nothing stale";
   ASSERT_EQ(ui.Messages.size(), 1u);
   ASSERT_TRUE(editor->CopyCells(true));
   EXPECT_EQ(ui.Messages.size(), 1u) << "said once";
   editor->New(false);
-  ASSERT_TRUE(editor->PasteAnimation("SAN")) << editor->LastError;
-  EXPECT_EQ(editor->Strip->Table.Count, 17);
-  EXPECT_EQ(editor->Strip->Table.CellWidth, 2000);
+  ASSERT_TRUE(editor->PasteAnimation("SAN")) << editor->LastError();
+  EXPECT_EQ(editor->Strip().Table.Count, 17);
+  EXPECT_EQ(editor->Strip().Table.CellWidth, 2000);
 }
 
 TEST_F(EditorTest, AutomaticPasteDisablesCopyAndCutButNotDelete) {
   AddCells(2);
   editor->CellList()->setCurrentRow(0);
-  editor->AutomaticPaste = true;
+  editor->SetAutomaticPaste(true);
   EXPECT_FALSE(editor->CanCopy(false));
   EXPECT_FALSE(editor->CanCopy(true));
   EXPECT_FALSE(editor->CanDelete(true));
   EXPECT_TRUE(editor->CanDelete(false));
   EXPECT_FALSE(editor->CopyCells(true));
-  EXPECT_EQ(editor->LastError, "Unexpected error");
+  EXPECT_EQ(editor->LastError(), "Unexpected error");
 }
 
 TEST_F(EditorTest, TheCaptionMarksChangesButNotViewSettings) {
@@ -181,7 +181,7 @@ TEST_F(EditorTest, TheCaptionMarksChangesButNotViewSettings) {
 TEST_F(EditorTest, NothingToUndoIsAFailure) {
   EXPECT_FALSE(editor->CanUndo());
   EXPECT_FALSE(editor->Undo());
-  EXPECT_EQ(editor->LastError, "Unexpected error");
+  EXPECT_EQ(editor->LastError(), "Unexpected error");
   EXPECT_FALSE(editor->DeleteCells(false));  // only "End" is there
 }
 

@@ -53,7 +53,7 @@ TEST_F(ExportTest, WritesTheChosenTypeAndLeavesTheDocumentAsItWas) {
   const std::string name = editor->GetFileName();
   AnswerFile("walk", 2);  // no extension: the chosen type's is added
   AnswerOptions(2, false);
-  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
+  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError();
   QImageReader reader(QString::fromStdString(folder + "walk.webp"));
   EXPECT_EQ(reader.imageCount(), 3);
   EXPECT_EQ(reader.size(), QSize(40, 20));
@@ -73,13 +73,13 @@ TEST_F(ExportTest, WritesTheChosenTypeAndLeavesTheDocumentAsItWas) {
   EXPECT_EQ(ExportRequests[1].Scale, 2);
   EXPECT_FALSE(ExportRequests[1].Loop);
   EXPECT_TRUE(ExportRequests[1].DitherApplies);
-  EXPECT_TRUE(editor->ExportOptionsChosen);
+  EXPECT_TRUE(editor->ExportMemory().Chosen);
 }
 
 TEST_F(ExportTest, AnImageStripIsTheCellsSideBySide) {
   AnswerFile("strip.png", 4);
   AnswerOptions(1, true);
-  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
+  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError();
   ASSERT_EQ(ExportRequests.size(), 1u);
   EXPECT_FALSE(ExportRequests[0].TimingApplies);  // a strip neither loops nor times frames
   const QImage strip(QString::fromStdString(folder + "strip.png"));
@@ -91,12 +91,12 @@ TEST_F(ExportTest, TheNextExportStartsInTheFolderOfTheLast) {
   const std::string other = FreshFolder("export-elsewhere");
   ui.FileAnswers.push_back({true, other + "a.gif", 1});
   AnswerOptions(1, true);
-  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
+  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError();
   EXPECT_EQ(ui.FileRequests.back().Folder, FolderPart(editor->GetFileName()));
   EXPECT_TRUE(ExportRequests.back().TimingApplies);
   AnswerFile("b.gif", 1);
   AnswerOptions(1, true);
-  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
+  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError();
   EXPECT_EQ(ui.FileRequests.back().Folder, other);
 }
 
@@ -107,14 +107,14 @@ TEST_F(ExportTest, ReplacingAFileIsAskedFirst) {
   AnswerFile("kept.gif", 1);
   ui.MessageAnswers = {TMessageAnswer::No, TMessageAnswer::Yes};
   AnswerOptions(1, true);
-  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError;
+  ASSERT_TRUE(editor->ExportAnimation()) << editor->LastError();
   EXPECT_EQ(ui.Messages.size(), 2u);
   EXPECT_EQ(QImageReader(QString::fromStdString(path)).imageCount(), 3);
 }
 
 // The work runs until the user cancels in the progress window, which appears once it is due.
 TEST_F(ExportTest, CancelInTheProgressWindowStopsTheWork) {
-  editor->ProgressDelayMs = 0;
+  editor->SetProgressDelay(0);
   ui.CancelProgressAt = 3;
   int steps = 0;
   const bool done = editor->RunWithProgress(
@@ -126,7 +126,7 @@ TEST_F(ExportTest, CancelInTheProgressWindowStopsTheWork) {
         return false;
       });
   EXPECT_FALSE(done);
-  EXPECT_EQ(editor->LastError, kTaskCancelled);
+  EXPECT_EQ(editor->LastError(), kTaskCancelled);
   EXPECT_EQ(ui.ProgressWindows, 1);
   EXPECT_EQ(ui.ProgressUpdates, 3);
 }
@@ -135,8 +135,8 @@ TEST_F(ExportTest, NeedsCellsAndReportsAFailedWrite) {
   AnswerFile("missing/a.gif", 1);
   AnswerOptions(1, true);
   EXPECT_FALSE(editor->ExportAnimation());
-  EXPECT_EQ(editor->LastError, std::string(kPathNotFound) + "\r\n" + folder +
-                                   "missing/a.gif: No such file or directory");
+  EXPECT_EQ(editor->LastError(), std::string(kPathNotFound) + "\r\n" + folder +
+                                     "missing/a.gif: No such file or directory");
   editor->New(false);
   EXPECT_FALSE(editor->CanExport());
   EXPECT_FALSE(editor->ExportAnimation());

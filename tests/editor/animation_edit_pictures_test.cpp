@@ -45,8 +45,8 @@ class PictureDocumentTest : public EditorTest {
 
 TEST_F(PictureDocumentTest, AnAnimatedGifOpensAsANewUnsavedAnimationBesideIt) {
   AddCells(2);
-  ASSERT_TRUE(editor->OpenFile(MagickGif("walk.gif"))) << editor->LastError;
-  const TCellTable& table = editor->Strip->Table;
+  ASSERT_TRUE(editor->OpenFile(MagickGif("walk.gif"))) << editor->LastError();
+  const TCellTable& table = editor->Strip().Table;
   EXPECT_EQ(table.Count, 3);
   EXPECT_EQ(table.CellWidth, 12);
   EXPECT_EQ(table.CellHeight, 10);
@@ -60,14 +60,14 @@ TEST_F(PictureDocumentTest, AnAnimatedGifOpensAsANewUnsavedAnimationBesideIt) {
   ASSERT_EQ(ui.Messages.size(), 1u) << "the mixed delays are told once";
   EXPECT_EQ(ui.Messages[0].Icon, TMessageIcon::Information);
 
-  ASSERT_TRUE(editor->Save()) << editor->LastError;
+  ASSERT_TRUE(editor->Save()) << editor->LastError();
   EXPECT_TRUE(FileExists(folder + "walk.san"));
   EXPECT_TRUE(FileExists(folder + "walk.gif")) << "the picture is never written over";
 }
 
 TEST_F(PictureDocumentTest, AnAnimationOfThatNameAlreadyThereIsNotSavedOver) {
   WriteText(folder + "walk.san", "someone's work");
-  ASSERT_TRUE(editor->OpenFile(MagickGif("walk.gif"))) << editor->LastError;
+  ASSERT_TRUE(editor->OpenFile(MagickGif("walk.gif"))) << editor->LastError();
   EXPECT_FALSE(editor->CanSave()) << "Save As asks for a name first";
   EXPECT_EQ(ReadText(folder + "walk.san"), "someone's work");
 }
@@ -86,9 +86,9 @@ TEST_F(PictureDocumentTest, FilesThatCannotBeOpenedLeaveTheAnimationUntouched) {
   WriteText(folder + "junk.gif", "GIF89a");
   for (const auto& [path, error] : bad) {
     EXPECT_FALSE(editor->OpenFile(path)) << path;
-    EXPECT_EQ(editor->LastError, error + "\r\n" + path);
-    EXPECT_EQ(editor->Strip->Table.Count, 2);
-    EXPECT_EQ(editor->Strip->Table.CellWidth, 20);
+    EXPECT_EQ(editor->LastError(), error + "\r\n" + path);
+    EXPECT_EQ(editor->Strip().Table.Count, 2);
+    EXPECT_EQ(editor->Strip().Table.CellWidth, 20);
     EXPECT_EQ(FilePart(editor->GetFileName()), "Untitled.san");
   }
   // A GIF cut inside its last frame opens with the frames before, as a browser shows it, and
@@ -97,8 +97,8 @@ TEST_F(PictureDocumentTest, FilesThatCannotBeOpenedLeaveTheAnimationUntouched) {
   TFileFrames whole;
   ASSERT_TRUE(ReadFramesForStore(gif, std::nullopt, whole, error));
   ui.Messages.clear();
-  ASSERT_TRUE(editor->OpenFile(folder + "cut.gif")) << editor->LastError;
-  EXPECT_EQ(editor->Strip->Table.Count, whole.Frames.FramesInFile - 1);
+  ASSERT_TRUE(editor->OpenFile(folder + "cut.gif")) << editor->LastError();
+  EXPECT_EQ(editor->Strip().Table.Count, whole.Frames.FramesInFile - 1);
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Icon, TMessageIcon::Information);
   EXPECT_NE(ui.Messages[0].Text.find("cut short"), std::string::npos);
@@ -110,14 +110,14 @@ TEST_F(PictureDocumentTest, FilesThatCannotBeOpenedLeaveTheAnimationUntouched) {
 TEST_F(PictureDocumentTest, LongAnimationsOpenAsFarAsTheyFit) {
   ASSERT_TRUE(RunQuietly("ffmpeg -y -f lavfi -i testsrc=size=320x240:rate=25:duration=6 '" +
                          folder + "long.gif'"));
-  ASSERT_TRUE(editor->OpenFile(folder + "long.gif")) << editor->LastError;
-  EXPECT_EQ(editor->Strip->Table.Count, 150);
+  ASSERT_TRUE(editor->OpenFile(folder + "long.gif")) << editor->LastError();
+  EXPECT_EQ(editor->Strip().Table.Count, 150);
   EXPECT_TRUE(ui.Messages.empty());
 
   const std::vector<uint8_t> endless = test::TinyGif(TCellTable::kSlots + 4);
   ASSERT_TRUE(WriteFileSafely(folder + "endless.gif", endless.data(), endless.size()));
-  ASSERT_TRUE(editor->OpenFile(folder + "endless.gif")) << editor->LastError;
-  EXPECT_EQ(editor->Strip->Table.Count, TCellTable::kSlots);
+  ASSERT_TRUE(editor->OpenFile(folder + "endless.gif")) << editor->LastError();
+  EXPECT_EQ(editor->Strip().Table.Count, TCellTable::kSlots);
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "21846 of 21850 cells accepted.\r\nCapacity reached");
 }
@@ -126,13 +126,13 @@ TEST_F(PictureDocumentTest, AStillPictureIsCutIntoTheCellsAskedForProposingSquar
   const std::string sheet = SpriteSheet("sheet.png");
   ui.InputAnswers.push_back(std::nullopt);
   EXPECT_TRUE(editor->OpenFile(sheet));
-  EXPECT_EQ(editor->Strip->Table.Count, 0) << "cancelled: nothing changes";
+  EXPECT_EQ(editor->Strip().Table.Count, 0) << "cancelled: nothing changes";
   ASSERT_EQ(ui.InputRequests.size(), 1u);
   EXPECT_EQ(ui.InputRequests[0].Initial, "4");
 
   ui.InputAnswers.push_back("2");
-  ASSERT_TRUE(editor->OpenFile(sheet)) << editor->LastError;
-  const TCellTable& table = editor->Strip->Table;
+  ASSERT_TRUE(editor->OpenFile(sheet)) << editor->LastError();
+  const TCellTable& table = editor->Strip().Table;
   EXPECT_EQ(table.Count, 2);
   EXPECT_EQ(table.CellWidth, 16);
   EXPECT_FALSE(editor->GetTransparent()) << "an opaque picture";

@@ -77,7 +77,7 @@ TEST_F(ToolbarTest, ButtonsFollowTheirRulesAtEveryStatusRefresh) {
   const std::vector<bool> empty = {true,  true,  false, false, false,
                                    false, false, false, true,  false};
   EXPECT_EQ(Enabled(), empty);
-  editor->HelpHandler = [](TAnimationEdit&) { return true; };
+  editor->SetHelpHandler([](TAnimationEdit&) { return true; });
   AddCells(2);
   editor->SetInterval(500);  // something to undo
   ui.ClipboardPicture = Bitmap(3, 3);
@@ -113,15 +113,15 @@ TEST_F(ToolbarTest, ButtonsRunTheirCommands) {
   ASSERT_TRUE(ui.ClipboardPicture.has_value());
   EXPECT_EQ(ui.ClipboardPicture->Width(), 20);
   Click(TAnimationEdit::kCutCommand);
-  EXPECT_EQ(editor->Strip->Table.Count, 2);
+  EXPECT_EQ(editor->Strip().Table.Count, 2);
   RefreshStatus();
   Click(TAnimationEdit::kUndoCommand);
-  EXPECT_EQ(editor->Strip->Table.Count, 3);
+  EXPECT_EQ(editor->Strip().Table.Count, 3);
   Click(TAnimationEdit::kCopyAllCommand);
   EXPECT_EQ(ui.ClipboardPicture->Width(), 60);
   RefreshStatus();
   Click(TAnimationEdit::kPasteCommand);
-  EXPECT_EQ(editor->Strip->Table.Count, 4);
+  EXPECT_EQ(editor->Strip().Table.Count, 4);
 
   const std::string folder = FreshFolder("toolbar");
   ui.FileAnswers.push_back({true, folder + "bar.san", 1});
@@ -129,13 +129,13 @@ TEST_F(ToolbarTest, ButtonsRunTheirCommands) {
   EXPECT_EQ(editor->GetFileName(), folder + "bar.san");
   ui.FileAnswers.push_back({true, folder + "bar.san", 1});
   Click(TAnimationEdit::kOpenCommand);
-  EXPECT_EQ(editor->Strip->Table.Count, 4);
+  EXPECT_EQ(editor->Strip().Table.Count, 4);
   Click(TAnimationEdit::kNewCommand);
-  EXPECT_EQ(editor->Strip->Table.Count, 0);
+  EXPECT_EQ(editor->Strip().Table.Count, 0);
   EXPECT_TRUE(ui.Messages.empty());  // nothing was unsaved, nothing failed
 
   int helped = 0;
-  editor->HelpHandler = [&](TAnimationEdit&) { return ++helped > 0; };
+  editor->SetHelpHandler([&](TAnimationEdit&) { return ++helped > 0; });
   RefreshStatus();
   Click(TAnimationEdit::kHelpCommand);
   EXPECT_EQ(helped, 1);

@@ -13,6 +13,7 @@
 #include "editor/editor_fixture.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/raster.h"
+#include "support/editor_access.h"
 #include "widgets/cell_list_widget.h"
 #include "widgets/preview_widget.h"
 #include "widgets/status_display.h"
@@ -58,7 +59,7 @@ TEST_F(EditorTest, PanelsShowPositionSizeAndSpeed) {
   editor->PlaybackTick();
   EXPECT_EQ(Panel(TAnimationEdit::kPositionPanel), " 1/3");
   EXPECT_EQ(Panel(TAnimationEdit::kSizePanel), " 32w x 24h");
-  TCellTable& table = editor->Strip->Table;
+  TCellTable& table = TEditorAccess::Strip(*editor).Table;
   table.MeasuredFps = 3;
   table.SpeedPercent = 89;
   table.LastTick = clock.Ticks();  // no frame falls due to measure the speed again
@@ -191,7 +192,7 @@ TEST_F(EditorTest, AStillAnimationShowsTheSelectedCellAfterEveryEdit) {
   const auto colourOf = [](int cell) { return static_cast<TColor>(0x203040 * (cell + 1)); };
   const auto expectShown = [&](int position, TColor colour, const char* after) {
     editor->PlaybackTick();
-    const int count = editor->Strip->Table.Count;
+    const int count = editor->Strip().Table.Count;
     EXPECT_EQ(editor->GetCurrentPosition(), position) << after;
     EXPECT_EQ(editor->CellList()->MarkedRow(), position) << after;
     EXPECT_EQ(Panel(TAnimationEdit::kPositionPanel),

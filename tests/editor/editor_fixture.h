@@ -8,6 +8,7 @@
 
 #include "editor/animation_edit.h"
 #include "platform/raster.h"
+#include "support/editor_access.h"
 #include "support/manual_clock.h"
 #include "support/queue_dispatcher.h"
 #include "support/scripted_platform_ui.h"
@@ -33,7 +34,7 @@ class EditorTest : public testing::Test {
     for (int k = 0; k < n; ++k) {
       FillRect(strip, {k * w, 0, (k + 1) * w, h}, static_cast<TColor>(0x203040 * (k + 1)));
     }
-    editor->Strip->AddCells(&strip, n, -1);
+    TEditorAccess::Strip(*editor).AddCells(&strip, n, -1);
     editor->RefreshCellList();
   }
 
