@@ -14,6 +14,7 @@
 #include "cells/cell_strip.h"
 #include "cells/fast_timer.h"
 #include "cells/table_parts.h"
+#include "editor/document.h"
 #include "editor/edit_history.h"
 #include "export/animation_encoder.h"
 #include "platform/platform_ui.h"
@@ -172,11 +173,11 @@ class TAnimationEdit : public QObject {
   // Opens a GIF, WebP or PNG animation, one cell a frame, or a still picture cut into the
   // number of cells the user asks for, as a new unsaved animation named after it.
   bool OpenPictureFile(const std::string& fileName);
-  bool CanSave() const { return strip_->HasCells() && Named; }
-  const std::string& GetFileName() const { return FileName; }
-  const std::string& GetDisplayName() const { return DisplayName; }
-  bool IsModified() const { return Modified; }
-  bool IsNamed() const { return Named; }
+  bool CanSave() const { return strip_->HasCells() && document_.IsNamed(); }
+  const std::string& GetFileName() const { return document_.FileName(); }
+  const std::string& GetDisplayName() const { return document_.DisplayName(); }
+  bool IsModified() const { return document_.IsModified(); }
+  bool IsNamed() const { return document_.IsNamed(); }
   // Told of every file opened or saved as the document, for the list of recent files.
   void SetFileUsedHandler(std::function<void(const std::string&)> handler) {
     onFileUsed_ = std::move(handler);
@@ -276,8 +277,8 @@ class TAnimationEdit : public QObject {
   bool IsBusy() const { return busy_; }
 
   // What the file dialogs start with: the folder and name last used.
-  const TOpenInfo& SaveDialogSettings() const { return saveDialog_; }
-  const TOpenInfo& OpenDialogSettings() const { return openDialog_; }
+  const TOpenInfo& SaveDialogSettings() const { return document_.SaveDialog(); }
+  const TOpenInfo& OpenDialogSettings() const { return document_.OpenDialog(); }
   // The export's choices as last made, which the settings file keeps once the user made them.
   struct TExportMemory {
     TExportOptions Options;
@@ -304,14 +305,7 @@ class TAnimationEdit : public QObject {
   TEditHistory history_;
   std::string lastError_;
   bool busy_ = false;
-  // The document: its file, the name the caption shows, whether it has unsaved changes and
-  // whether it has been given a name by Open or Save As.
-  std::string FileName;
-  std::string DisplayName;
-  bool Modified = false;
-  bool Named = false;
-  TOpenInfo saveDialog_;
-  TOpenInfo openDialog_;
+  TDocument document_;
   TOpenInfo exportDialog_;
   TExportOptions exportOptions_;  // scale, dithering, looping and quality as last chosen
   bool exportOptionsChosen_ = false;
@@ -342,7 +336,6 @@ class TAnimationEdit : public QObject {
   QStringList LongestPanelTexts(int panel) const;
   void DrawCellItem(QPainter& painter, int row, const QRect& rect, bool selected);
   QCheckBox* AddCheckBox(const std::string& text);
-  void SetFileName(const std::string& name);
   bool ConfirmReplace(const std::string& fileName);
   void RefreshStatus();
   int MillisecondsUntilDue() const;

@@ -12,19 +12,6 @@
 #include "widgets/cell_list_widget.h"
 
 namespace torvel {
-namespace {
-
-constexpr const char* kUntitled = "Untitled.san";
-
-}  // namespace
-
-void TAnimationEdit::SetFileName(const std::string& name) {
-  FileName = name;
-  DisplayName = FilePart(name);
-  openDialog_.FileName = FolderPart(name);
-  saveDialog_.FileName = name;
-}
-
 // --- animation files ---
 
 bool TAnimationEdit::WriteAnimationStream(TStream& stream) {
@@ -116,20 +103,18 @@ bool TAnimationEdit::New(bool ask) {
     return false;
   }
   ResetCells();
-  Modified = false;
-  Named = false;
-  SetFileName(FolderPart(FileName) + kUntitled);
+  document_.StartUntitled();
   UpdateCaption();
   return true;
 }
 
 bool TAnimationEdit::Open(const std::string& startFolder) {
-  return RunOpenDialog(openDialog_, startFolder);
+  return RunOpenDialog(document_.OpenDialog(), startFolder);
 }
 
 bool TAnimationEdit::RunOpenDialog(TOpenInfo& settings, const std::string& startFolder) {
   lastError_ = kUnexpectedError;
-  settings.FileName = FolderPart(settings.FileName) + DisplayName;
+  settings.FileName = FolderPart(settings.FileName) + document_.DisplayName();
   TOpenHandler* dialogs = FileDialogs();
   std::string chosen;
   if (dialogs == nullptr ||
@@ -142,7 +127,7 @@ bool TAnimationEdit::RunOpenDialog(TOpenInfo& settings, const std::string& start
 }
 
 bool TAnimationEdit::OpenOverUnsavedWork(const std::string& fileName) {
-  const bool hadChanges = Modified;
+  const bool hadChanges = document_.IsModified();
   if (!QueryClose()) {
     return true;  // cancelled: nothing changes
   }
@@ -151,7 +136,7 @@ bool TAnimationEdit::OpenOverUnsavedWork(const std::string& fileName) {
     return true;
   }
   // The animation is unchanged, so its changes are still unsaved, whatever was answered.
-  Modified = hadChanges;
+  document_.SetModified(hadChanges);
   UpdateCaption();
   return false;
 }
@@ -180,9 +165,7 @@ bool TAnimationEdit::OpenFile(const std::string& fileName) {
     ShowLastError();
   } else if (result) {
     SaveUndo(TUndoKind::None);  // nothing to undo after opening
-    Named = true;
-    SetFileName(fileName);
-    Modified = false;
+    document_.OpenedOrSaved(fileName);
     NoteFileUsed(fileName);
   }
   UpdateCaption();
@@ -199,7 +182,7 @@ TCellRoom TAnimationEdit::StoreRoom() const {
 
 bool TAnimationEdit::Save() {
   TBusyScope busy(*this);
-  return SaveToFile(FileName);
+  return SaveToFile(document_.FileName());
 }
 
 bool TAnimationEdit::SaveToFile(const std::string& name) {
@@ -208,9 +191,7 @@ bool TAnimationEdit::SaveToFile(const std::string& name) {
     return true;  // the user stopped it: the file and the document stay as they were
   }
   if (result) {
-    Named = true;
-    SetFileName(name);
-    Modified = false;
+    document_.OpenedOrSaved(name);
     NoteFileUsed(name);
   }
   UpdateCaption();
@@ -218,7 +199,7 @@ bool TAnimationEdit::SaveToFile(const std::string& name) {
 }
 
 bool TAnimationEdit::SaveAs(const std::string& startFolder) {
-  return RunSaveAsDialog(saveDialog_, startFolder);
+  return RunSaveAsDialog(document_.SaveDialog(), startFolder);
 }
 
 std::string TAnimationEdit::ForceExtension(const std::string& chosen, int filterIndex) {
@@ -262,23 +243,24 @@ bool TAnimationEdit::RunSaveAsDialog(TOpenInfo& settings, const std::string& sta
 }
 
 bool TAnimationEdit::QueryClose() {
-  if (!Modified) {
+  if (!document_.IsModified()) {
     return true;
   }
   TPlatformUi* ui = PlatformUi();
   if (ui == nullptr) {
     return false;
   }
-  const std::string question = Translate("Save Changes to") + " " + FilePart(FileName) + "?";
+  const std::string question =
+      Translate("Save Changes to") + " " + FilePart(document_.FileName()) + "?";
   switch (
       ui->ShowMessage(question, appName_, TMessageIcon::Warning, TMessageButtons::YesNoCancel)) {
     case TMessageAnswer::Yes:
       if (!SaveAs("")) {
         ShowLastError();
       }
-      return !Modified;  // a cancelled Save As keeps the program open
+      return !document_.IsModified();  // a cancelled Save As keeps the program open
     case TMessageAnswer::No:
-      Modified = false;
+      document_.SetModified(false);
       return true;
     default:
       return false;
@@ -286,7 +268,7 @@ bool TAnimationEdit::QueryClose() {
 }
 
 bool TAnimationEdit::CanViewFolder() const {
-  return FolderExists(FolderPart(FileName));
+  return FolderExists(document_.Folder());
 }
 
 bool TAnimationEdit::ViewFolder() {
@@ -295,8 +277,8 @@ bool TAnimationEdit::ViewFolder() {
   if (!CanViewFolder() || paths == nullptr) {
     return false;
   }
-  if (!paths->ShellOpen(FolderPart(FileName), "")) {
-    lastError_ = TPaths::OpenFailedText(FolderPart(FileName));
+  if (!paths->ShellOpen(document_.Folder(), "")) {
+    lastError_ = TPaths::OpenFailedText(document_.Folder());
     return false;
   }
   return true;

@@ -37,7 +37,7 @@ bool StripFitsOtherPrograms(const TCellTable& table) {
 bool TAnimationEdit::SaveUndo(TUndoKind kind) {
   lastError_ = kOutOfMemory;
   const bool copied = history_.Record(strip_->Table, kind, GetSelection());
-  Modified = true;
+  document_.SetModified(true);
   UpdateCaption();
   return copied;
 }

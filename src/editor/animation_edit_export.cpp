@@ -74,10 +74,11 @@ bool TAnimationEdit::ExportTarget(std::string& fileName, int filterIndex, TExpor
 bool TAnimationEdit::ChooseExportFile(std::string& fileName, TExportFormat& format) {
   TOpenInfo& settings = exportDialog_;
   const std::string extension = TypeOfFilter(settings.FilterIndex).Extension;
-  settings.FileName = FolderPart(FileName) + TPaths::StripExtension(DisplayName) + "." + extension;
+  settings.FileName =
+      document_.Folder() + TPaths::StripExtension(document_.DisplayName()) + "." + extension;
   // Exports go where the last one went; the first goes beside the animation.
   const std::string folder =
-      !exportFolder_.empty() && FolderExists(exportFolder_) ? exportFolder_ : FolderPart(FileName);
+      !exportFolder_.empty() && FolderExists(exportFolder_) ? exportFolder_ : document_.Folder();
   settings.FileName = folder + FilePart(settings.FileName);
   TOpenHandler* dialogs = FileDialogs();
   for (;;) {

@@ -144,9 +144,7 @@ void TAnimationEdit::TellOfCutShort(const std::string& fileName) {
 void TAnimationEdit::NameAfterPicture(const std::string& pictureName) {
   const std::string animation = TPaths::StripExtension(pictureName) + ".san";
   SaveUndo(TUndoKind::None);  // nothing to undo after opening
-  SetFileName(animation);
-  Named = !FileExists(animation);
-  Modified = true;
+  document_.NameAfter(animation, !FileExists(animation));
   UpdateCaption();
 }
 

@@ -41,7 +41,7 @@ TAnimationEdit::TAnimationEdit(const std::string& appName, QWidget* ownerWindow,
   timer_->SetInterval(1);
   timer_->SetOnTimer([this] { PlaybackTick(); });
   appName_ = appName;
-  SetFileName(saveDialog_.FileName);
+  document_.SetFileName(document_.SaveDialog().FileName);
   ResetCells();
   SetIndicators(true);
 }
@@ -124,8 +124,7 @@ void TAnimationEdit::SetUpDialogs() {
                                  " (*.san *.gif *.webp *.png *.apng *.bmp *.jpg *.jpeg)|"
                                  "*.san;*.gif;*.webp;*.png;*.apng;*.bmp;*.jpg;*.jpeg|" +
                                  filter + "|" + Translate("All files") + " (*)|*";
-  saveDialog_ = {"SAN", kHideReadOnly | kPathMustExist, filter, 1, folder + "Untitled.san", ""};
-  openDialog_ = {"SAN", kHideReadOnly | kFileMustExist, openFilter, 1, folder, ""};
+  document_.SetUpDialogs(folder, filter, openFilter);
 }
 
 QCheckBox* TAnimationEdit::AddCheckBox(const std::string& text) {
@@ -234,11 +233,7 @@ void TAnimationEdit::SetBusy(bool on) {
 }
 
 void TAnimationEdit::UpdateCaption() {
-  if (DisplayName.empty()) {
-    ShowCaption(appName_);
-  } else {
-    ShowCaption((Modified ? "*" : "") + DisplayName + " - " + appName_);
-  }
+  ShowCaption(document_.Caption(appName_));
 }
 
 void TAnimationEdit::ShowCaption(const std::string& caption) {
