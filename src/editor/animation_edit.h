@@ -14,6 +14,7 @@
 #include "cells/cell_strip.h"
 #include "cells/fast_timer.h"
 #include "cells/table_parts.h"
+#include "editor/automatic_paste.h"
 #include "editor/document.h"
 #include "editor/edit_history.h"
 #include "export/animation_encoder.h"
@@ -103,7 +104,7 @@ class TAnimationEdit : public QObject {
   bool ChooseBackgroundColor();
   bool GetPaused() const { return strip_->Paused; }
   void SetPaused(bool on);
-  bool GetAutomaticPaste() const { return automaticPaste_; }
+  bool GetAutomaticPaste() const { return automaticPaste_.IsOn(); }
 
   // Clipboard import.
   bool CanPaste() const;
@@ -119,7 +120,7 @@ class TAnimationEdit : public QObject {
   // Picture files dropped onto the window: each becomes one cell at the selected row, in order,
   // as Paste makes the clipboard's picture one; a single Undo takes them all back. A file that
   // cannot be read changes nothing.
-  bool CanPastePictureFiles() const { return !automaticPaste_; }
+  bool CanPastePictureFiles() const { return !automaticPaste_.IsOn(); }
   bool PastePictureFiles(const std::vector<std::string>& fileNames);
   // A picture dropped onto the window becomes one cell at the selected row, as Paste makes the
   // clipboard's one.
@@ -314,8 +315,7 @@ class TAnimationEdit : public QObject {
   THelpHandler helpHandler_;
   uint32_t lastStatusTick_ = 0;
   bool blinkPhase_ = false;
-  bool automaticPaste_ = false;
-  bool toldClipboardNeedsFocus_ = false;
+  TAutomaticPaste automaticPaste_{[this](Bitmap& picture) { return ReadClipboard(picture); }};
   bool toldStripLeftOff_ = false;
   bool partlyRead_ = false;  // the last file read had more cells than the store took
 
@@ -329,8 +329,6 @@ class TAnimationEdit : public QObject {
   bool ChooseExportFile(std::string& fileName, TExportFormat& format);
   bool ChooseExportOptions(TExportFormat format);
   void CreateStatusPanels();
-  void RememberPictureLeftOnClipboard();
-  bool IsPictureLeftOnClipboard();
   // Wakes the playback timer, which otherwise rests until the next frame or status refresh.
   void ShowChangesSoon();
   QStringList LongestPanelTexts(int panel) const;
@@ -393,7 +391,6 @@ class TAnimationEdit : public QObject {
   bool positionDue_ = false;
   bool listDrawnTransparent_ = false;
   TCustomColors customColors_ = MakeCustomColors();
-  std::optional<uint64_t> leftOnClipboard_;
   std::function<void(const std::string&)> onFileUsed_;  // a picture automatic paste must not take
   static TCustomColors MakeCustomColors() {
     TCustomColors colors;

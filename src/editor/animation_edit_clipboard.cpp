@@ -1,5 +1,4 @@
 // Pictures from the clipboard become cells: Paste, Paste Image Strip and automatic paste.
-#include <zlib.h>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -20,12 +19,13 @@ namespace torvel {
 
 bool TAnimationEdit::CanPaste() const {
   TPlatformUi* ui = PlatformUi();
-  return !automaticPaste_ && ui != nullptr && ui->ClipboardHasPicture();
+  return !automaticPaste_.IsOn() && ui != nullptr && ui->ClipboardHasPicture();
 }
 
 bool TAnimationEdit::CanPasteAnimation(const std::string& format) const {
   TPaths* paths = Paths();
-  return !automaticPaste_ && paths != nullptr && FileExists(paths->ClipboardObjectFile(format));
+  return !automaticPaste_.IsOn() && paths != nullptr &&
+         FileExists(paths->ClipboardObjectFile(format));
 }
 
 bool TAnimationEdit::PasteAnimation(const std::string& format) {
@@ -245,73 +245,18 @@ bool TAnimationEdit::PastePictureFiles(const std::vector<std::string>& fileNames
   return complete;
 }
 
-namespace {
-
-// Tells pictures apart without keeping a copy of them: their size and zlib's checksum of their
-// rows.
-uint64_t PictureFingerprint(const Bitmap& picture) {
-  uLong sum = crc32(0, nullptr, 0);
-  for (int y = 0; y < picture.Height(); ++y) {
-    sum = crc32(sum, picture.Row(y), static_cast<uInt>(3 * picture.Width()));
-  }
-  const uint64_t size = static_cast<uint64_t>(picture.Width()) << 16 ^ picture.Height();
-  return size << 32 ^ sum;
-}
-
-}  // namespace
-
 void TAnimationEdit::SetAutomaticPaste(bool on) {
   if (on) {
-    TPlatformUi* ui = PlatformUi();
-    if (ui == nullptr) {
-      return;
-    }
-    if (!ui->SeesClipboardWithoutFocus() && !toldClipboardNeedsFocus_) {
-      toldClipboardNeedsFocus_ = true;  // once a run is enough
-      ui->ShowMessage(Translate("This desktop shows the clipboard to a program only while one of "
-                                "its windows has the focus, so automatic paste takes only the "
-                                "picture copied last, once you return to Torvel."),
-                      appName_, TMessageIcon::Information, TMessageButtons::Ok);
-    }
-    ui->ClearClipboard();
-    RememberPictureLeftOnClipboard();
+    automaticPaste_.Start(appName_);
+  } else {
+    automaticPaste_.Stop();
   }
-  automaticPaste_ = on;
   ShowChangesSoon();
-}
-
-// The clipboard belongs to another program and may refuse to be emptied. A picture that stays
-// there was copied before automatic paste started (or was just taken), so it is not taken again
-// until the clipboard holds another.
-void TAnimationEdit::RememberPictureLeftOnClipboard() {
-  leftOnClipboard_.reset();
-  Bitmap picture;
-  TPlatformUi* ui = PlatformUi();
-  if (ui != nullptr && ui->ClipboardHasPicture() && ReadClipboard(picture)) {
-    leftOnClipboard_ = PictureFingerprint(picture);
-  }
-}
-
-bool TAnimationEdit::IsPictureLeftOnClipboard() {
-  if (!leftOnClipboard_) {
-    return false;
-  }
-  Bitmap picture;
-  if (ReadClipboard(picture) && PictureFingerprint(picture) == *leftOnClipboard_) {
-    return true;
-  }
-  leftOnClipboard_.reset();  // the clipboard has moved on
-  return false;
 }
 
 bool TAnimationEdit::PollClipboard() {
   lastError_ = kOutOfMemory;
-  TPlatformUi* ui = PlatformUi();
-  if (ui == nullptr || !ui->ClipboardHasPicture()) {
-    leftOnClipboard_.reset();
-    return true;
-  }
-  if (IsPictureLeftOnClipboard()) {
+  if (!automaticPaste_.HasNewPicture()) {
     return true;
   }
   if (strip_->Table.Count >= strip_->Table.Capacity) {
@@ -324,9 +269,7 @@ bool TAnimationEdit::PollClipboard() {
     TBusyScope busy(*this);
     ShowCaption(Translate("Working"));
     Bitmap picture;
-    if (ReadClipboard(picture)) {
-      ui->ClearClipboard();  // so that the same picture is not taken twice
-      RememberPictureLeftOnClipboard();
+    if (automaticPaste_.Take(picture)) {
       const int selected = GetSelection();
       if (InsertPicture(std::move(picture), selected) == 1) {
         SelectRow(selected + 1);

@@ -237,11 +237,11 @@ void TAnimationEdit::RefreshStatus() {
                                  std::to_string(table.CellHeight) + "h");
   }
   HighlightToggle(kPausePanel, GetPaused());
-  HighlightToggle(kAutoPastePanel, automaticPaste_);
+  HighlightToggle(kAutoPastePanel, automaticPaste_.IsOn());
   DescribePreview();
   UpdateToolbar();  // the buttons follow the clipboard and the selection
   // Another operation may be running in a nested event loop: the step waits for the next refresh.
-  if (automaticPaste_ && !busy_ && !PollClipboard()) {
+  if (automaticPaste_.IsOn() && !busy_ && !PollClipboard()) {
     ShowLastError();
   }
 }

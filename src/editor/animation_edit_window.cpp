@@ -209,7 +209,7 @@ void TAnimationEdit::ControlClick(QObject* sender) {
 
 void TAnimationEdit::StatusPanelClick(int panelIndex) {
   if (panelIndex == kAutoPastePanel) {
-    SetAutomaticPaste(!automaticPaste_);
+    SetAutomaticPaste(!automaticPaste_.IsOn());
   } else if (panelIndex == kPausePanel) {
     SetPaused(!GetPaused());
   }
