@@ -17,6 +17,7 @@
 #include "editor/automatic_paste.h"
 #include "editor/document.h"
 #include "editor/edit_history.h"
+#include "editor/status_panels.h"
 #include "export/animation_encoder.h"
 #include "platform/platform_ui.h"
 #include "platform/qt/qt_dispatcher.h"
@@ -42,7 +43,12 @@ class TToolbar;
 
 // The animation editor: its borderless editing window with the cell list, the preview, the
 // speed row and the status line, the cell store it edits and the playback timer that drives it.
-// Every command of the main window calls one of its operations.
+// Every command of the main window (command_table.cpp) calls one of its operations. Its state
+// is its own: parts of it are classes of their own, each with its header in src/editor/:
+//   document.h         TDocument: the file, its shown name, unsaved changes, the file dialogs
+//   edit_history.h     TEditHistory: the one level of undo
+//   automatic_paste.h  TAutomaticPaste: automatic paste's mode and the picture not to take
+//   status_panels.h    TStatusPanels: what the status line's panels say
 //
 // Where its operations are, by group (src/editor/):
 //   animation_edit_window.cpp       construction, controls and their layout, click routing,
@@ -53,15 +59,16 @@ class TToolbar;
 //   animation_edit_clipboard.cpp    Paste, Paste Image Strip, pasted files, automatic paste
 //   animation_edit_documents.cpp    reading and writing files, New, Open, Save, Save As,
 //                                   QueryClose, View Folder, Help
-//   animation_edit_list_status.cpp  the cell list, the status panels and the playback tick
-//   animation_edit_toolbar.cpp      the toolbar's buttons and their rules
+//   animation_edit_list_status.cpp  the cell list, the status refresh and the playback tick
+//   animation_edit_toolbar.cpp      the toolbar's buttons, run and enabled by their commands
 //   animation_edit_export.cpp       Export Animation
 class TAnimationEdit : public QObject {
   Q_OBJECT
 
  public:
   // The status panels, left to right.
-  enum TPanel { kSpeedPanel, kPositionPanel, kSizePanel, kPausePanel, kAutoPastePanel, kBusyPanel };
+  using TPanel = TStatusPanels::TPanel;
+  using enum TStatusPanels::TPanel;
   static constexpr int kStatusRefreshMs = 500;
   // How long automatic paste waits after taking a picture.
   static constexpr int kAutoPastePauseMs = 200;
@@ -79,8 +86,8 @@ class TAnimationEdit : public QObject {
     kHelpCommand,
     kToolbarCommands
   };
-  static constexpr TColor kSpeedReached = 0xDCFFDC;
-  static constexpr TColor kTooSlow = 0xDCDCFF;
+  static constexpr TColor kSpeedReached = TStatusPanels::kSpeedReached;
+  static constexpr TColor kTooSlow = TStatusPanels::kTooSlow;
 
   TAnimationEdit(const std::string& appName, QWidget* ownerWindow,
                  TUiDispatcher* dispatcher = nullptr);
@@ -265,7 +272,7 @@ class TAnimationEdit : public QObject {
   TToolbar& Toolbar() const { return *toolbar_; }
   TFastTimer& Timer() const { return *timer_; }
   // The narrowest the window may be with every status panel's text whole.
-  int LeastWidth() const;
+  int LeastWidth() const { return statusPanels_->LeastWidth(); }
 
   // The animation, its cells and its playback; changed only through the operations above.
   const TAnimationStrip& Strip() const { return *strip_; }
@@ -314,7 +321,6 @@ class TAnimationEdit : public QObject {
   int progressDelayMs_ = 500;
   THelpHandler helpHandler_;
   uint32_t lastStatusTick_ = 0;
-  bool blinkPhase_ = false;
   TAutomaticPaste automaticPaste_{[this](Bitmap& picture) { return ReadClipboard(picture); }};
   bool toldStripLeftOff_ = false;
   bool partlyRead_ = false;  // the last file read had more cells than the store took
@@ -328,10 +334,8 @@ class TAnimationEdit : public QObject {
   static bool ExportTarget(std::string& fileName, int filterIndex, TExportFormat& format);
   bool ChooseExportFile(std::string& fileName, TExportFormat& format);
   bool ChooseExportOptions(TExportFormat format);
-  void CreateStatusPanels();
   // Wakes the playback timer, which otherwise rests until the next frame or status refresh.
   void ShowChangesSoon();
-  QStringList LongestPanelTexts(int panel) const;
   void DrawCellItem(QPainter& painter, int row, const QRect& rect, bool selected);
   QCheckBox* AddCheckBox(const std::string& text);
   bool ConfirmReplace(const std::string& fileName);
@@ -340,7 +344,6 @@ class TAnimationEdit : public QObject {
   void ShowPosition();
   void DescribePreview();
   QString CellRowName(int row) const;
-  void SetPanelText(int panel, const std::string& text);
   void ShowCaption(const std::string& caption);
   void ChangeFlag(bool current, bool on, TUndoKind kind, void (TAnimationStrip::*set)(bool));
   bool ReadClipboard(Bitmap& picture);
@@ -368,7 +371,6 @@ class TAnimationEdit : public QObject {
   // A dropped file's cells: every frame of an animation, or a still picture as one cell.
   bool ReadDroppedPicture(const std::string& fileName, TImportedCells& cells, std::string& error);
   int ImageStripProposal(int pictureWidth) const;
-  void HighlightToggle(int panel, bool on);
 
   QPointer<QWidget> ownerWindow_;
   TExportOptionsChooser exportOptionsChooser_;
@@ -383,6 +385,7 @@ class TAnimationEdit : public QObject {
   QCheckBox* flipBox_ = nullptr;
   QCheckBox* mirrorBox_ = nullptr;
   TStatusDisplay* status_ = nullptr;
+  std::unique_ptr<TStatusPanels> statusPanels_;
   std::unique_ptr<TToolbar> toolbar_;
   TCommandWindow* commandWindow_ = nullptr;
   TQtDispatcher ownDispatcher_;

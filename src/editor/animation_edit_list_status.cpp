@@ -1,4 +1,4 @@
-// The cell list, the status panels and the playback tick.
+// The cell list, the status refresh and the playback tick (the panels' texts: status_panels.cpp).
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
@@ -17,54 +17,6 @@
 #include <QComboBox>
 
 namespace torvel {
-namespace {
-
-struct TPanelSetup {
-  int Width;         // the least width; wider where a text needs it
-  const char* Text;  // English, shown after a blank
-};
-constexpr TPanelSetup kPanels[] = {
-    {70, ""}, {55, ""}, {85, ""}, {85, "Pause"}, {130, "Automatic Paste"}, {130, nullptr}};
-
-}  // namespace
-
-void TAnimationEdit::CreateStatusPanels() {
-  for (const TPanelSetup& setup : kPanels) {
-    const int index = status_->AddPanel();
-    status_->SetPanelWidth(index, setup.Width);
-    if (setup.Text != nullptr && setup.Text[0] != '\0') {
-      const std::string text = " " + Translate(setup.Text);
-      status_->GetPanel(index)->setText(Q(text));
-      status_->GetPanel(index)->setToolTip(Q(" " + Translate("Toggle") + text));
-      status_->GetPanel(index)->setCursor(Qt::PointingHandCursor);
-      status_->SetPanelChecked(index, false);  // Pause and Automatic Paste switch a mode
-    }
-  }
-  for (int panel = 0; panel < kBusyPanel; ++panel) {
-    status_->FitPanelToTexts(panel, LongestPanelTexts(panel));
-  }
-}
-
-int TAnimationEdit::LeastWidth() const {
-  return status_->LeastWidth({Q(Translate("Ready")), Q(Translate("Working"))});
-}
-
-// The widest texts a panel can show, in the widest digits. An animation holds up to 21846 cells;
-// a cell's sides have at most five digits each.
-QStringList TAnimationEdit::LongestPanelTexts(int panel) const {
-  static_assert(TCellTable::kSlots < 100'000 && TCellTable::kMostCellSide < 100'000);
-  switch (panel) {
-    case kSpeedPanel:
-      return {Q(" " + Translate("still")), " 88" + Q(Translate("fps")) + " (88%)"};
-    case kPositionPanel:
-      return {Q(" " + Translate("empty")), " 88888/88888"};
-    case kSizePanel:
-      return {Q(" " + Translate("n/a")), " 88888w x 88888h"};
-    default:
-      return {status_->GetPanel(panel)->text()};
-  }
-}
-
 bool TAnimationEdit::IsCellPosition(int row) const {
   return row >= 0 && row < strip_->Table.Count;
 }
@@ -210,50 +162,13 @@ int TAnimationEdit::MillisecondsUntilDue() const {
 }
 
 void TAnimationEdit::RefreshStatus() {
-  blinkPhase_ = !blinkPhase_;
-  const TCellTable& table = strip_->Table;
-  const TColor plain = status_->BackgroundColor();
-  if (strip_->IsStill()) {
-    SetPanelText(kSpeedPanel, " " + Translate("still"));
-    // On the bar's own colour the bar's own text colour, which a dark palette makes light.
-    const TColor text =
-        FromQColor(window_->palette().color(QPalette::Active, QPalette::WindowText));
-    status_->SetPanelHighlight(false, kSpeedPanel, text, text, plain, plain);
-  } else {
-    const bool reached = table.SpeedPercent >= 90;
-    std::string text = " " + std::to_string(table.MeasuredFps) + Translate("fps");
-    if (!reached) {
-      text += " (" + std::to_string(table.SpeedPercent) + "%)";
-    }
-    SetPanelText(kSpeedPanel, text);
-    // Black on the fixed light colours, whatever the palette.
-    const TColor colour = reached ? kSpeedReached : kTooSlow;
-    status_->SetPanelHighlight(false, kSpeedPanel, kBlack, kBlack, colour, colour);
-  }
-  if (table.Empty) {
-    SetPanelText(kSizePanel, " " + Translate("n/a"));
-  } else {
-    SetPanelText(kSizePanel, " " + std::to_string(table.CellWidth) + "w x " +
-                                 std::to_string(table.CellHeight) + "h");
-  }
-  HighlightToggle(kPausePanel, GetPaused());
-  HighlightToggle(kAutoPastePanel, automaticPaste_.IsOn());
+  statusPanels_->Refresh(*strip_, GetPaused(), automaticPaste_.IsOn());
   DescribePreview();
   UpdateToolbar();  // the buttons follow the clipboard and the selection
   // Another operation may be running in a nested event loop: the step waits for the next refresh.
   if (automaticPaste_.IsOn() && !busy_ && !PollClipboard()) {
     ShowLastError();
   }
-}
-
-// A toggle panel lights up every other refresh while its mode is on, so that it blinks.
-void TAnimationEdit::HighlightToggle(int panel, bool on) {
-  const QPalette& colours = window_->palette();
-  const TColor active = FromQColor(colours.color(QPalette::Active, QPalette::Highlight));
-  const TColor inactive = FromQColor(colours.color(QPalette::Active, QPalette::WindowText));
-  const TColor plain = status_->BackgroundColor();
-  status_->SetPanelHighlight(blinkPhase_ && on, panel, inactive, active, plain, kSpeedReached);
-  status_->SetPanelChecked(panel, on);
 }
 
 // What the preview shows, for assistive technology: told with the status panels, twice a
@@ -286,20 +201,7 @@ QString TAnimationEdit::CellRowName(int row) const {
 }
 
 void TAnimationEdit::ShowPosition() {
-  const TCellTable& table = strip_->Table;
-  if (table.Count == 0) {
-    SetPanelText(kPositionPanel, " " + Translate("empty"));
-  } else {
-    SetPanelText(kPositionPanel,
-                 " " + std::to_string(table.Current + 1) + "/" + std::to_string(table.Count));
-  }
-}
-
-void TAnimationEdit::SetPanelText(int panel, const std::string& text) {
-  QLabel* label = status_->GetPanel(panel);
-  if (label != nullptr && label->text() != Q(text)) {
-    label->setText(Q(text));
-  }
+  statusPanels_->ShowPosition(strip_->Table);
 }
 
 }  // namespace torvel

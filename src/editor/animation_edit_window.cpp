@@ -108,7 +108,7 @@ void TAnimationEdit::CreateControls() {
   mirrorBox_ = AddCheckBox(Translate("Mirror"));
 
   status_ = new TStatusDisplay(window_);
-  CreateStatusPanels();
+  statusPanels_ = std::make_unique<TStatusPanels>(*status_, *window_);
   status_->OnPanelClick = [this](int index) { StatusPanelClick(index); };
   // Watched once every control exists, since a change of the bar places them all.
   cellList_->verticalScrollBar()->installEventFilter(this);
@@ -226,7 +226,7 @@ void TAnimationEdit::SetBusy(bool on) {
   }
   window_->setEnabled(!on);  // the toolbar's window with it
   UpdateToolbar();
-  SetPanelText(kBusyPanel, Translate(on ? "Working" : "Ready"));
+  statusPanels_->ShowBusy(on);
   if (ui) {
     ui->ProcessPendingEvents();
   }
