@@ -19,6 +19,17 @@ std::string SharedAnimationsFolder() {
   return paths != nullptr ? paths->ProgramsCompanyFolder("Animations") : std::string();
 }
 
+// A toggle of the editor's: the command turns it over, its check mark shows it.
+template <bool (TAnimationEdit::*Get)() const, void (TAnimationEdit::*Set)(bool)>
+bool Toggle(T t) {
+  (t.Editor.*Set)(!(t.Editor.*Get)());
+  return true;
+}
+template <bool (TAnimationEdit::*Get)() const>
+bool IsOn(T t) {
+  return (t.Editor.*Get)();
+}
+
 // Runs a command that needs the window; an editor without one has nothing to do.
 template <typename F>
 bool OnWindow(T t, F run) {
@@ -166,12 +177,8 @@ constexpr TCommand kCommands[] = {
      .Name = "Automatic1",
      .Caption = "A&utomatic",
      .Key = "F5",
-     .Run =
-         [](T t) {
-           t.Editor.SetAutomaticPaste(!t.Editor.GetAutomaticPaste());
-           return true;
-         },
-     .Checked = [](T t) { return t.Editor.GetAutomaticPaste(); },
+     .Run = Toggle<&TAnimationEdit::GetAutomaticPaste, &TAnimationEdit::SetAutomaticPaste>,
+     .Checked = IsOn<&TAnimationEdit::GetAutomaticPaste>,
      .PopupName = "Automatic2"},
     {.Menu = "edit1",
      .Name = "Delete1",
@@ -196,22 +203,14 @@ constexpr TCommand kCommands[] = {
      .Name = "Mirror1",
      .Caption = "&Mirror",
      .Key = "F7",
-     .Run =
-         [](T t) {
-           t.Editor.SetMirror(!t.Editor.GetMirror());
-           return true;
-         },
-     .Checked = [](T t) { return t.Editor.GetMirror(); }},
+     .Run = Toggle<&TAnimationEdit::GetMirror, &TAnimationEdit::SetMirror>,
+     .Checked = IsOn<&TAnimationEdit::GetMirror>},
     {.Menu = "edit1",
      .Name = "Flip1",
      .Caption = "&Flip",
      .Key = "F8",
-     .Run =
-         [](T t) {
-           t.Editor.SetFlip(!t.Editor.GetFlip());
-           return true;
-         },
-     .Checked = [](T t) { return t.Editor.GetFlip(); }},
+     .Run = Toggle<&TAnimationEdit::GetFlip, &TAnimationEdit::SetFlip>,
+     .Checked = IsOn<&TAnimationEdit::GetFlip>},
     {.Kind = K::Separator, .Menu = "edit1"},
     {.Menu = "edit1",
      .Name = "BackgroundColor1",
@@ -225,32 +224,20 @@ constexpr TCommand kCommands[] = {
      .Name = "Indicators1",
      .Caption = "&Indicators",
      .Key = "F9",
-     .Run =
-         [](T t) {
-           t.Editor.SetIndicators(!t.Editor.GetIndicators());
-           return true;
-         },
-     .Checked = [](T t) { return t.Editor.GetIndicators(); }},
+     .Run = Toggle<&TAnimationEdit::GetIndicators, &TAnimationEdit::SetIndicators>,
+     .Checked = IsOn<&TAnimationEdit::GetIndicators>},
     {.Menu = "edit1",
      .Name = "Transparent1",
      .Caption = "T&ransparent",
      .Key = "F10",
-     .Run =
-         [](T t) {
-           t.Editor.SetTransparent(!t.Editor.GetTransparent());
-           return true;
-         },
-     .Checked = [](T t) { return t.Editor.GetTransparent(); }},
+     .Run = Toggle<&TAnimationEdit::GetTransparent, &TAnimationEdit::SetTransparent>,
+     .Checked = IsOn<&TAnimationEdit::GetTransparent>},
     {.Menu = "edit1",
      .Name = "Pause1",
      .Caption = "Paus&e",
      .Key = "F11",
-     .Run =
-         [](T t) {
-           t.Editor.SetPaused(!t.Editor.GetPaused());
-           return true;
-         },
-     .Checked = [](T t) { return t.Editor.GetPaused(); },
+     .Run = Toggle<&TAnimationEdit::GetPaused, &TAnimationEdit::SetPaused>,
+     .Checked = IsOn<&TAnimationEdit::GetPaused>,
      .ToolbarButton = TAnimationEdit::kPauseCommand},
     {.Kind = K::Separator, .Menu = "edit1"},
     {.Menu = "edit1",
