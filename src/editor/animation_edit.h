@@ -15,6 +15,7 @@
 #include "cells/fast_timer.h"
 #include "cells/table_parts.h"
 #include "editor/automatic_paste.h"
+#include "editor/cell_rows.h"
 #include "editor/document.h"
 #include "editor/edit_history.h"
 #include "editor/status_panels.h"
@@ -49,6 +50,7 @@ class TToolbar;
 //   edit_history.h     TEditHistory: the one level of undo
 //   automatic_paste.h  TAutomaticPaste: automatic paste's mode and the picture not to take
 //   status_panels.h    TStatusPanels: what the status line's panels say
+//   cell_rows.h        TCellRows: what the cell list's rows show and tell screen readers
 //
 // Where its operations are, by group (src/editor/):
 //   animation_edit_window.cpp       construction, controls and their layout, click routing,
@@ -241,8 +243,8 @@ class TAnimationEdit : public QObject {
 
   // The cell list, the status line and the playback tick.
   void RefreshCellList();
-  int NumberColumnWidth() const;
-  void DrawCurrentMarker();
+  int NumberColumnWidth() const { return cellRows_->NumberColumnWidth(); }
+  void DrawCurrentMarker() { cellRows_->MarkCurrent(); }
   bool IsCellPosition(int row) const;
   int GetSelection() const;
   int GetCurrentPosition() const { return strip_->GetCurrent(); }
@@ -336,14 +338,12 @@ class TAnimationEdit : public QObject {
   bool ChooseExportOptions(TExportFormat format);
   // Wakes the playback timer, which otherwise rests until the next frame or status refresh.
   void ShowChangesSoon();
-  void DrawCellItem(QPainter& painter, int row, const QRect& rect, bool selected);
   QCheckBox* AddCheckBox(const std::string& text);
   bool ConfirmReplace(const std::string& fileName);
   void RefreshStatus();
   int MillisecondsUntilDue() const;
   void ShowPosition();
   void DescribePreview();
-  QString CellRowName(int row) const;
   void ShowCaption(const std::string& caption);
   void ChangeFlag(bool current, bool on, TUndoKind kind, void (TAnimationStrip::*set)(bool));
   bool ReadClipboard(Bitmap& picture);
@@ -378,6 +378,7 @@ class TAnimationEdit : public QObject {
   QLabel* cellsLabel_ = nullptr;
   QLabel* previewLabel_ = nullptr;
   TCellListWidget* cellList_ = nullptr;
+  std::unique_ptr<TCellRows> cellRows_;
   TPreviewWidget* previewWindow_ = nullptr;
   QComboBox* speedBox_ = nullptr;
   QLabel* speedLabel_ = nullptr;
@@ -390,9 +391,7 @@ class TAnimationEdit : public QObject {
   TCommandWindow* commandWindow_ = nullptr;
   TQtDispatcher ownDispatcher_;
   std::unique_ptr<TFastTimer> timer_;
-  int markedRow_ = -1;
   bool positionDue_ = false;
-  bool listDrawnTransparent_ = false;
   TCustomColors customColors_ = MakeCustomColors();
   std::function<void(const std::string&)> onFileUsed_;  // a picture automatic paste must not take
   static TCustomColors MakeCustomColors() {

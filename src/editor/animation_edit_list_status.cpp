@@ -26,23 +26,7 @@ int TAnimationEdit::GetSelection() const {
 }
 
 void TAnimationEdit::RefreshCellList() {
-  const int remembered = cellList_->currentRow();
-  const int rows = strip_->Table.Count + 1;
-  const QSignalBlocker quiet(cellList_);  // rebuilding is not the user choosing a row
-  // The rows are drawn from the store by their number, so only their count has to follow it:
-  // an edit costs the rows it adds or removes, however long the animation.
-  const bool grows = cellList_->count() < rows;
-  while (cellList_->count() > rows) {
-    delete cellList_->takeItem(cellList_->count() - 1);
-  }
-  while (cellList_->count() < rows) {
-    cellList_->AddRow();
-  }
-  if (grows) {
-    cellList_->doItemsLayout();  // the scroll bar, which widens the list, shows at once
-  }
-  cellList_->viewport()->update();
-  cellList_->setCurrentRow(std::clamp(remembered, 0, rows - 1));
+  cellRows_->FollowCount();
   LayoutControls();
   ShowChangesSoon();
 }
@@ -51,53 +35,6 @@ void TAnimationEdit::ShowChangesSoon() {
   positionDue_ = true;  // the count may have changed under an unchanged position
   if (timer_) {
     timer_->TickSoon();
-  }
-}
-
-int TAnimationEdit::NumberColumnWidth() const {
-  const int digits = std::min(strip_->Table.Count / 100 + 2, 5);
-  return cellList_->fontMetrics().horizontalAdvance(QString(digits, '#')) + 2;
-}
-
-void TAnimationEdit::DrawCellItem(QPainter& painter, int row, const QRect& rect, bool selected) {
-  const QPalette& colours = cellList_->palette();
-  const QColor background = colours.color(selected ? QPalette::Highlight : QPalette::Base);
-  painter.fillRect(rect, background);
-  QRect shifted = rect.adjusted(TCellListWidget::kMarkerStrip, 0, 0, 0);
-  painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-  const QPoint textAt(shifted.left() + 1, shifted.top() + 1 + painter.fontMetrics().ascent());
-  if (!IsCellPosition(row)) {
-    painter.drawText(textAt, Q(Translate("End")));
-    return;
-  }
-  painter.drawText(textAt, QString::number(row + 1));
-  const TCellTable& table = strip_->Table;
-  const int slot = table.Order[row];
-  const TThumbSize size = table.ThumbSizes[slot];
-  const int box = strip_->ThumbSize;
-  const int x = shifted.left() + NumberColumnWidth() + (box - size.Width) / 2;
-  const int y = rect.top() + (cellList_->RowHeight() - box) / 2 + (box - size.Height) / 2;
-  if (table.Thumbnails[slot] == nullptr) {
-    return;  // a store that makes no thumbnails
-  }
-  // On a scaled screen the item view's painter would blend the pixels of a small cell together.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (table.Transparent) {
-    // As the preview shows it: the cell's top-left colour lets the row show through.
-    const Bitmap& cell = *table.Cells[slot];
-    Bitmap over(size.Width, size.Height);
-    FillRect(over, over.Rect(), FromQColor(background));
-    DrawLeavingOut(cell, cell.Pixel(0, 0), cell.Rect(), over, over.Rect());
-    painter.drawImage(QPoint(x, y), ImageView(over));
-  } else {
-    painter.drawImage(QPoint(x, y), ImageView(*table.Thumbnails[slot]));
-  }
-}
-
-void TAnimationEdit::DrawCurrentMarker() {
-  const int current = strip_->HasCells() ? GetCurrentPosition() : -1;
-  if (current != markedRow_) {
-    cellList_->RepaintMarkers(std::exchange(markedRow_, current), current);
   }
 }
 
@@ -178,7 +115,7 @@ void TAnimationEdit::DescribePreview() {
   QString text = Q(Translate("No cells"));
   if (table.Count > 0) {
     text =
-        CellRowName(table.Current) +
+        cellRows_->RowName(table.Current) +
         QString(", %1 x %2, ").arg(table.CellWidth).arg(table.CellHeight) +
         (table.Interval < 1 || table.Count < 2 ? Q(Translate("still")) : speedBox_->currentText());
     if (GetPaused() && table.Interval >= 1 && table.Count >= 2) {
@@ -188,16 +125,6 @@ void TAnimationEdit::DescribePreview() {
   if (previewWindow_->accessibleDescription() != text) {
     previewWindow_->setAccessibleDescription(text);
   }
-}
-
-// "Cell 3 of 13", and "End" for the row after the last cell.
-QString TAnimationEdit::CellRowName(int row) const {
-  const int count = strip_->Table.Count;
-  if (row >= count) {
-    return Q(Translate("End"));
-  }
-  return Q(Translate("Cell")) + QString(" %1 ").arg(row + 1) + Q(Translate("of")) +
-         QString(" %1").arg(count);
 }
 
 void TAnimationEdit::ShowPosition() {

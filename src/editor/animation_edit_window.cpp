@@ -74,13 +74,7 @@ void TAnimationEdit::CreateControls() {
   TImagePreview* panel = preview.get();
   previewWindow_->OnPaint = [panel] { panel->Paint(true); };
   strip_->SetPreview(std::move(preview));
-  cellList_->SetRowHeight(strip_->ThumbSize + 4);
-  cellList_->resize(strip_->ThumbSize + 60, cellList_->height());
-  cellList_->DrawRow = [this](QPainter& painter, int row, const QRect& rect, bool selected) {
-    DrawCellItem(painter, row, rect, selected);
-  };
-  cellList_->MarkedRow = [this] { return markedRow_; };
-  cellList_->RowName = [this](int row) { return CellRowName(row); };
+  cellRows_ = std::make_unique<TCellRows>(*cellList_, *strip_);
   // Assistive technology names each control by its label.
   cellsLabel_->setBuddy(cellList_);
   cellList_->setAccessibleName(cellsLabel_->text());
@@ -255,9 +249,7 @@ void TAnimationEdit::SyncControls() {
     }
   }
   toolbar_->SetItemDown(kPauseCommand, GetPaused());
-  if (std::exchange(listDrawnTransparent_, GetTransparent()) != GetTransparent()) {
-    cellList_->viewport()->update();  // the thumbnails show their key colour or the row
-  }
+  cellRows_->FollowTransparency();
   DrawCurrentMarker();
   ShowChangesSoon();  // a new speed, position or pause for the preview and the panels
 }
