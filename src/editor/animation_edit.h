@@ -213,11 +213,6 @@ class TAnimationEdit : public QObject {
   bool CanShowHelp() const { return static_cast<bool>(helpHandler_); }
   bool ShowHelp();
   bool SaveToFile(const std::string& name);
-  bool RunOpenDialog(TOpenInfo& settings, const std::string& startFolder);
-  bool RunSaveAsDialog(TOpenInfo& settings, const std::string& startFolder);
-  // The chosen name with the extension the filter asks for ("SAN"), unless it has it already
-  // in any letter case.
-  static std::string ForceExtension(const std::string& chosen, int filterIndex);
 
   // Export Animation: asks for a file and the options, then writes the animation as the
   // preview plays it. The document's name and modified state stay as they are.
@@ -339,7 +334,6 @@ class TAnimationEdit : public QObject {
   // Wakes the playback timer, which otherwise rests until the next frame or status refresh.
   void ShowChangesSoon();
   QCheckBox* AddCheckBox(const std::string& text);
-  bool ConfirmReplace(const std::string& fileName);
   void RefreshStatus();
   int MillisecondsUntilDue() const;
   void ShowPosition();

@@ -109,19 +109,11 @@ bool TAnimationEdit::New(bool ask) {
 }
 
 bool TAnimationEdit::Open(const std::string& startFolder) {
-  return RunOpenDialog(document_.OpenDialog(), startFolder);
-}
-
-bool TAnimationEdit::RunOpenDialog(TOpenInfo& settings, const std::string& startFolder) {
   lastError_ = kUnexpectedError;
-  settings.FileName = FolderPart(settings.FileName) + document_.DisplayName();
-  TOpenHandler* dialogs = FileDialogs();
   std::string chosen;
-  if (dialogs == nullptr ||
-      !dialogs->RunFileDialog(settings, TFileDialogKind::Open, chosen, startFolder)) {
+  if (!document_.ChooseFileToOpen(startFolder, chosen)) {
     return true;
   }
-  settings.FileName = chosen;
   // The file replaces the animation, so unsaved changes are offered for saving first.
   return OpenOverUnsavedWork(chosen);
 }
@@ -199,45 +191,14 @@ bool TAnimationEdit::SaveToFile(const std::string& name) {
 }
 
 bool TAnimationEdit::SaveAs(const std::string& startFolder) {
-  return RunSaveAsDialog(document_.SaveDialog(), startFolder);
-}
-
-std::string TAnimationEdit::ForceExtension(const std::string& chosen, int filterIndex) {
-  if (filterIndex != 1) {
-    return chosen;  // the only filter is that of animation files
-  }
-  if (UpperCase(TPaths::ExtensionOf(chosen)) == "SAN") {
-    return chosen;
-  }
-  return TPaths::StripExtension(chosen) + ".SAN";
-}
-
-bool TAnimationEdit::ConfirmReplace(const std::string& fileName) {
-  TPlatformUi* ui = PlatformUi();
-  const std::string text = fileName + "\n" + Translate("This file already exists.") + "\n\n" +
-                           Translate("Replace existing file") + Translate("?");
-  return ui != nullptr && ui->ShowMessage(text, appName_, TMessageIcon::Warning,
-                                          TMessageButtons::YesNo) == TMessageAnswer::Yes;
-}
-
-bool TAnimationEdit::RunSaveAsDialog(TOpenInfo& settings, const std::string& startFolder) {
   lastError_ = kUnexpectedError;
   if (!CanSaveAs()) {
     return false;
   }
-  TOpenHandler* dialogs = FileDialogs();
   std::string chosen;
-  for (;;) {
-    if (dialogs == nullptr ||
-        !dialogs->RunFileDialog(settings, TFileDialogKind::Save, chosen, startFolder)) {
-      return true;
-    }
-    chosen = ForceExtension(chosen, settings.FilterIndex);
-    if (!FileExists(chosen) || ConfirmReplace(chosen)) {
-      break;
-    }
+  if (!document_.ChooseFileToSave(startFolder, appName_, chosen)) {
+    return true;
   }
-  settings.FileName = chosen;
   TBusyScope busy(*this);
   return SaveToFile(chosen);
 }
@@ -246,14 +207,7 @@ bool TAnimationEdit::QueryClose() {
   if (!document_.IsModified()) {
     return true;
   }
-  TPlatformUi* ui = PlatformUi();
-  if (ui == nullptr) {
-    return false;
-  }
-  const std::string question =
-      Translate("Save Changes to") + " " + FilePart(document_.FileName()) + "?";
-  switch (
-      ui->ShowMessage(question, appName_, TMessageIcon::Warning, TMessageButtons::YesNoCancel)) {
+  switch (document_.AskToSaveChanges(appName_)) {
     case TMessageAnswer::Yes:
       if (!SaveAs("")) {
         ShowLastError();

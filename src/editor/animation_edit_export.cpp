@@ -87,7 +87,7 @@ bool TAnimationEdit::ChooseExportFile(std::string& fileName, TExportFormat& form
       return false;
     }
     ExportTarget(fileName, settings.FilterIndex, format);
-    if (!FileExists(fileName) || ConfirmReplace(fileName)) {
+    if (!FileExists(fileName) || TDocument::ConfirmReplace(fileName, appName_)) {
       exportFolder_ = FolderPart(fileName);
       return true;
     }

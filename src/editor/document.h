@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/platform_ui.h"
 #include "services/file_dialogs.h"
 
 namespace torvel {
@@ -41,6 +42,21 @@ class TDocument {
   // "*walk.san - Torvel" (the star while changes are unsaved), or the program's name alone
   // before there is a document.
   std::string Caption(const std::string& appName) const;
+
+  // The questions about the document's files, in boxes and dialogs of the program's caption.
+  // Open's dialog starts at the document's name in the folder last opened; false when cancelled.
+  bool ChooseFileToOpen(const std::string& startFolder, std::string& chosen);
+  // Save As's dialog: the name gets the animation extension unless another filter was chosen,
+  // and an existing file is chosen only once the user agrees to replace it; false when
+  // cancelled.
+  bool ChooseFileToSave(const std::string& startFolder, const std::string& caption,
+                        std::string& chosen);
+  static bool ConfirmReplace(const std::string& fileName, const std::string& caption);
+  // The chosen name with the extension the filter asks for ("SAN"), unless it has it already
+  // in any letter case.
+  static std::string ForceExtension(const std::string& chosen, int filterIndex);
+  // Whether to save the unsaved changes first: Yes, No, or Cancel (also without a desktop).
+  TMessageAnswer AskToSaveChanges(const std::string& caption) const;
 
  private:
   std::string fileName_;

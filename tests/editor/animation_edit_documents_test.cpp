@@ -271,9 +271,9 @@ TEST_F(DocumentTest, SaveAsForcesTheExtensionAndAsksBeforeReplacing) {
   ASSERT_TRUE(ReadAnimation(*file, saved, error));
   EXPECT_EQ(saved.CellCount(), 3);
 
-  EXPECT_EQ(TAnimationEdit::ForceExtension("/a.b/walk", 1), "/a.b/walk.SAN");
-  EXPECT_EQ(TAnimationEdit::ForceExtension("/a/walk.San", 1), "/a/walk.San");
-  EXPECT_EQ(TAnimationEdit::ForceExtension("/a/walk.tar.gz", 1), "/a/walk.tar.SAN");
+  EXPECT_EQ(TDocument::ForceExtension("/a.b/walk", 1), "/a.b/walk.SAN");
+  EXPECT_EQ(TDocument::ForceExtension("/a/walk.San", 1), "/a/walk.San");
+  EXPECT_EQ(TDocument::ForceExtension("/a/walk.tar.gz", 1), "/a/walk.tar.SAN");
 }
 
 TEST_F(DocumentTest, SaveNeedsANamedDocumentWithCells) {
