@@ -14,8 +14,8 @@
 #include "cells/cell_strip.h"
 #include "cells/fast_timer.h"
 #include "cells/table_parts.h"
-#include "editor/automatic_paste.h"
 #include "editor/cell_rows.h"
+#include "editor/clipboard_import.h"
 #include "editor/document.h"
 #include "editor/edit_history.h"
 #include "editor/status_panels.h"
@@ -48,7 +48,8 @@ class TToolbar;
 // is its own: parts of it are classes of their own, each with its header in src/editor/:
 //   document.h         TDocument: the file, its shown name, unsaved changes, the file dialogs
 //   edit_history.h     TEditHistory: the one level of undo
-//   automatic_paste.h  TAutomaticPaste: automatic paste's mode and the picture not to take
+//   clipboard_import.h TClipboardImport: what Paste reads, automatic paste's mode and the
+//                      picture it must not take
 //   status_panels.h    TStatusPanels: what the status line's panels say
 //   cell_rows.h        TCellRows: what the cell list's rows show and tell screen readers
 //
@@ -113,7 +114,7 @@ class TAnimationEdit : public QObject {
   bool ChooseBackgroundColor();
   bool GetPaused() const { return strip_->Paused; }
   void SetPaused(bool on);
-  bool GetAutomaticPaste() const { return automaticPaste_.IsOn(); }
+  bool GetAutomaticPaste() const { return clipboard_.IsAutomatic(); }
 
   // Clipboard import.
   bool CanPaste() const;
@@ -129,7 +130,7 @@ class TAnimationEdit : public QObject {
   // Picture files dropped onto the window: each becomes one cell at the selected row, in order,
   // as Paste makes the clipboard's picture one; a single Undo takes them all back. A file that
   // cannot be read changes nothing.
-  bool CanPastePictureFiles() const { return !automaticPaste_.IsOn(); }
+  bool CanPastePictureFiles() const { return !clipboard_.IsAutomatic(); }
   bool PastePictureFiles(const std::vector<std::string>& fileNames);
   // A picture dropped onto the window becomes one cell at the selected row, as Paste makes the
   // clipboard's one.
@@ -318,7 +319,7 @@ class TAnimationEdit : public QObject {
   int progressDelayMs_ = 500;
   THelpHandler helpHandler_;
   uint32_t lastStatusTick_ = 0;
-  TAutomaticPaste automaticPaste_{[this](Bitmap& picture) { return ReadClipboard(picture); }};
+  TClipboardImport clipboard_;
   bool toldStripLeftOff_ = false;
   bool partlyRead_ = false;  // the last file read had more cells than the store took
 
@@ -340,7 +341,6 @@ class TAnimationEdit : public QObject {
   void DescribePreview();
   void ShowCaption(const std::string& caption);
   void ChangeFlag(bool current, bool on, TUndoKind kind, void (TAnimationStrip::*set)(bool));
-  bool ReadClipboard(Bitmap& picture);
   // Adds the picture's n pieces from position on without recording an undo step.
   int AddPieces(Bitmap* picture, int n, int position);
   int AddCellPictures(const std::vector<TCellPicture>& cells, int offered, int position);

@@ -18,14 +18,11 @@
 namespace torvel {
 
 bool TAnimationEdit::CanPaste() const {
-  TPlatformUi* ui = PlatformUi();
-  return !automaticPaste_.IsOn() && ui != nullptr && ui->ClipboardHasPicture();
+  return clipboard_.CanPastePicture();
 }
 
 bool TAnimationEdit::CanPasteAnimation(const std::string& format) const {
-  TPaths* paths = Paths();
-  return !automaticPaste_.IsOn() && paths != nullptr &&
-         FileExists(paths->ClipboardObjectFile(format));
+  return clipboard_.CanPasteAnimation(format);
 }
 
 bool TAnimationEdit::PasteAnimation(const std::string& format) {
@@ -34,28 +31,9 @@ bool TAnimationEdit::PasteAnimation(const std::string& format) {
     return false;
   }
   TBusyScope busy(*this);
-  const bool result = LoadAnimationFile(Paths()->ClipboardObjectFile(format), true);
+  const bool result = LoadAnimationFile(TClipboardImport::AnimationFile(format), true);
   UpdateCaption();
   return result || lastError_ == kTaskCancelled;  // a cancel is the user's choice
-}
-
-// Reads the clipboard's picture, refusing one too large to hold before it is converted.
-bool TAnimationEdit::ReadClipboard(Bitmap& picture) {
-  TPlatformUi* ui = PlatformUi();
-  lastError_ = kOutOfMemory;
-  TSize size;
-  if (ui == nullptr || !ui->ClipboardPictureSize(size)) {
-    return false;
-  }
-  if (!Bitmap::IsDecodableSize(size.Width, size.Height)) {
-    lastError_ = kCapacityReached;
-    return false;
-  }
-  if (size.Width < 1 || size.Height < 1) {
-    lastError_ = kUnexpectedError;  // nothing to paste
-    return false;
-  }
-  return ui->ReadClipboardPicture(picture);
 }
 
 int TAnimationEdit::InsertCells(Bitmap* picture, int n, int position) {
@@ -169,7 +147,7 @@ bool TAnimationEdit::Paste(bool imageStrip) {
   }
   TBusyScope busy(*this);
   Bitmap picture;
-  if (!ReadClipboard(picture)) {
+  if (!TClipboardImport::ReadPicture(picture, lastError_)) {
     return false;
   }
   int n = 1;
@@ -247,16 +225,16 @@ bool TAnimationEdit::PastePictureFiles(const std::vector<std::string>& fileNames
 
 void TAnimationEdit::SetAutomaticPaste(bool on) {
   if (on) {
-    automaticPaste_.Start(appName_);
+    clipboard_.StartAutomatic(appName_);
   } else {
-    automaticPaste_.Stop();
+    clipboard_.StopAutomatic();
   }
   ShowChangesSoon();
 }
 
 bool TAnimationEdit::PollClipboard() {
   lastError_ = kOutOfMemory;
-  if (!automaticPaste_.HasNewPicture()) {
+  if (!clipboard_.HasNewPicture()) {
     return true;
   }
   if (strip_->Table.Count >= strip_->Table.Capacity) {
@@ -269,7 +247,7 @@ bool TAnimationEdit::PollClipboard() {
     TBusyScope busy(*this);
     ShowCaption(Translate("Working"));
     Bitmap picture;
-    if (automaticPaste_.Take(picture)) {
+    if (clipboard_.TakeNewPicture(picture, lastError_)) {
       const int selected = GetSelection();
       if (InsertPicture(std::move(picture), selected) == 1) {
         SelectRow(selected + 1);

@@ -76,7 +76,7 @@ bool TAnimationEdit::Clear() {
 }
 
 bool TAnimationEdit::CanDelete(bool cut) const {
-  return !(cut && automaticPaste_.IsOn()) && IsCellPosition(GetSelection());
+  return !(cut && clipboard_.IsAutomatic()) && IsCellPosition(GetSelection());
 }
 
 bool TAnimationEdit::DeleteCells(bool cut) {
@@ -107,7 +107,7 @@ bool TAnimationEdit::RemoveCell(int position) {
 }
 
 bool TAnimationEdit::CanCopy(bool all) const {
-  if (automaticPaste_.IsOn()) {
+  if (clipboard_.IsAutomatic()) {
     return false;
   }
   return all ? strip_->Table.Count > 0 : IsCellPosition(GetSelection());

@@ -99,11 +99,11 @@ int TAnimationEdit::MillisecondsUntilDue() const {
 }
 
 void TAnimationEdit::RefreshStatus() {
-  statusPanels_->Refresh(*strip_, GetPaused(), automaticPaste_.IsOn());
+  statusPanels_->Refresh(*strip_, GetPaused(), clipboard_.IsAutomatic());
   DescribePreview();
   UpdateToolbar();  // the buttons follow the clipboard and the selection
   // Another operation may be running in a nested event loop: the step waits for the next refresh.
-  if (automaticPaste_.IsOn() && !busy_ && !PollClipboard()) {
+  if (clipboard_.IsAutomatic() && !busy_ && !PollClipboard()) {
     ShowLastError();
   }
 }

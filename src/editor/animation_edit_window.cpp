@@ -203,7 +203,7 @@ void TAnimationEdit::ControlClick(QObject* sender) {
 
 void TAnimationEdit::StatusPanelClick(int panelIndex) {
   if (panelIndex == kAutoPastePanel) {
-    SetAutomaticPaste(!automaticPaste_.IsOn());
+    SetAutomaticPaste(!clipboard_.IsAutomatic());
   } else if (panelIndex == kPausePanel) {
     SetPaused(!GetPaused());
   }

@@ -1,8 +1,11 @@
-#include "editor/automatic_paste.h"
+#include "editor/clipboard_import.h"
 
 #include <zlib.h>
 
+#include "platform/error_texts.h"
+#include "platform/files.h"
 #include "platform/platform_ui.h"
+#include "services/services.h"
 #include "services/translate.h"
 
 namespace torvel {
@@ -21,7 +24,39 @@ uint64_t PictureFingerprint(const Bitmap& picture) {
 
 }  // namespace
 
-void TAutomaticPaste::Start(const std::string& caption) {
+bool TClipboardImport::CanPastePicture() const {
+  TPlatformUi* ui = PlatformUi();
+  return !automatic_ && ui != nullptr && ui->ClipboardHasPicture();
+}
+
+bool TClipboardImport::CanPasteAnimation(const std::string& format) const {
+  return !automatic_ && Paths() != nullptr && FileExists(AnimationFile(format));
+}
+
+std::string TClipboardImport::AnimationFile(const std::string& format) {
+  TPaths* paths = Paths();
+  return paths != nullptr ? paths->ClipboardObjectFile(format) : std::string();
+}
+
+bool TClipboardImport::ReadPicture(Bitmap& picture, std::string& error) {
+  TPlatformUi* ui = PlatformUi();
+  error = kOutOfMemory;
+  TSize size;
+  if (ui == nullptr || !ui->ClipboardPictureSize(size)) {
+    return false;
+  }
+  if (!Bitmap::IsDecodableSize(size.Width, size.Height)) {
+    error = kCapacityReached;
+    return false;
+  }
+  if (size.Width < 1 || size.Height < 1) {
+    error = kUnexpectedError;  // nothing to paste
+    return false;
+  }
+  return ui->ReadClipboardPicture(picture);
+}
+
+void TClipboardImport::StartAutomatic(const std::string& caption) {
   TPlatformUi* ui = PlatformUi();
   if (ui == nullptr) {
     return;
@@ -35,19 +70,20 @@ void TAutomaticPaste::Start(const std::string& caption) {
   }
   ui->ClearClipboard();
   RememberPictureLeft();
-  on_ = true;
+  automatic_ = true;
 }
 
-void TAutomaticPaste::RememberPictureLeft() {
+void TClipboardImport::RememberPictureLeft() {
   left_.reset();
   Bitmap picture;
+  std::string error;
   TPlatformUi* ui = PlatformUi();
-  if (ui != nullptr && ui->ClipboardHasPicture() && read_(picture)) {
+  if (ui != nullptr && ui->ClipboardHasPicture() && ReadPicture(picture, error)) {
     left_ = PictureFingerprint(picture);
   }
 }
 
-bool TAutomaticPaste::HasNewPicture() {
+bool TClipboardImport::HasNewPicture() {
   TPlatformUi* ui = PlatformUi();
   if (ui == nullptr || !ui->ClipboardHasPicture()) {
     left_.reset();
@@ -57,15 +93,16 @@ bool TAutomaticPaste::HasNewPicture() {
     return true;
   }
   Bitmap picture;
-  if (read_(picture) && PictureFingerprint(picture) == *left_) {
+  std::string error;
+  if (ReadPicture(picture, error) && PictureFingerprint(picture) == *left_) {
     return false;
   }
   left_.reset();  // the clipboard has moved on
   return true;
 }
 
-bool TAutomaticPaste::Take(Bitmap& picture) {
-  if (!read_(picture)) {
+bool TClipboardImport::TakeNewPicture(Bitmap& picture, std::string& error) {
+  if (!ReadPicture(picture, error)) {
     return false;
   }
   PlatformUi()->ClearClipboard();  // so that the same picture is not taken twice
