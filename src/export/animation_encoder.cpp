@@ -95,21 +95,21 @@ TExportFrames FirstFrames(const TExportFrames& frames, int count) {
   return first;
 }
 
-// Up to this many pixels of frames are encoded for an estimate, at least two frames.
-constexpr int64_t kEstimatePixels = 1 << 21;
-constexpr int kMostEstimateFrames = 8;
+// As many frames as the pixels allow are encoded, not just a few: a palette learnt from a few
+// frames serves them more closely than the whole animation's serves all, so a short sample
+// stores more of each frame than the file does.
 
 }  // namespace
 
 int64_t EstimateExportBytes(const TExportFrames& frames, const TExportOptions& options,
-                            TExportFormat format) {
+                            TExportFormat format, int64_t pixels) {
   if (frames.Count() < 1) {
     return -1;
   }
   const int64_t framePixels = std::max<int64_t>(int64_t(frames.PixelCount()), 1);
-  const int most = std::min(kMostEstimateFrames, frames.Count());
+  const int most = frames.Count();
   const int sample =
-      static_cast<int>(std::clamp<int64_t>(kEstimatePixels / framePixels, std::min(2, most), most));
+      static_cast<int>(std::clamp<int64_t>(pixels / framePixels, std::min(2, most), most));
   const auto bytesOf = [&](int count) -> int64_t {
     std::vector<uint8_t> file;
     std::string error;

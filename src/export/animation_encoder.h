@@ -44,9 +44,11 @@ bool ExportAnimationFile(const TExportFrames& frames, const TExportOptions& opti
                          TExportFormat format, const std::string& fileName,
                          const TExportProgress& progress, std::string& error);
 
-// The size a file of the frames is expected to have, from encoding the first few of them; -1
-// when they cannot be encoded. Quick enough to follow a slider.
+// The size a file of the frames is expected to have, from encoding as many of the first of them
+// as hold up to that many pixels (at least two frames); -1 when they cannot be encoded. Quick
+// enough to follow a slider.
+inline constexpr int64_t kEstimatePixels = int64_t{1} << 21;
 int64_t EstimateExportBytes(const TExportFrames& frames, const TExportOptions& options,
-                            TExportFormat format);
+                            TExportFormat format, int64_t pixels = kEstimatePixels);
 
 }  // namespace torvel

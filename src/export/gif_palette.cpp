@@ -31,8 +31,18 @@ int TGifColorChoices::ChangeTolerance() const {
   return (100 - Quality) / 20;
 }
 
+// Runs are made sparingly: on photographs and artwork whose every pixel changes, runs taken
+// from neighbours lose more colour than they save bytes (those files fell below gifski's
+// quality-size curve with a quarter of the scale's distance from 100).
 int TGifColorChoices::RunTolerance() const {
-  return (100 - Quality) / 4;
+  return (100 - Quality) / 10;
+}
+
+// libimagequant drops colours fast below some 60 on its own scale, which costs photographs more
+// colour than it saves bytes; the scale is laid over its upper part instead: 100 stays 100, 40
+// asks for 64 and 1 for 40.
+int TGifColorChoices::PaletteQuality() const {
+  return 40 + Quality * 6 / 10;
 }
 
 int TGifColorChoices::ShownTolerance(double paletteError) const {
@@ -172,7 +182,7 @@ class TQuantizingMapper : public TGifColorMapper {
              std::string& error) {
     attr_.reset(liq_attr_create());
     if (!attr_ || liq_set_max_colors(attr_.get(), kGifColors - 1) != LIQ_OK ||
-        liq_set_quality(attr_.get(), 0, choices_.Quality) != LIQ_OK) {
+        liq_set_quality(attr_.get(), 0, choices_.PaletteQuality()) != LIQ_OK) {
       return false;
     }
     histogram_.reset(liq_histogram_create(attr_.get()));

@@ -64,6 +64,8 @@ struct TGifColorChoices {
   bool Dither = true;
 
   float DitherLevel() const;
+  // libimagequant's quality target for the palettes.
+  int PaletteQuality() const;
   // The change in any channel below which a pixel is left as drawn, or taken from its neighbour.
   int ChangeTolerance() const;
   int RunTolerance() const;

@@ -464,6 +464,17 @@ TEST(ExportEstimate, LandsNearTheSizeOfTheWholeFile) {
       EXPECT_LT(expected, actual * 3 / 2) << name << " at " << quality;
     }
   }
+  // Most of the frames in the sample, as the pixels allowed make it for most animations: the
+  // first 28 of 40.
+  for (const char* name : {"s.gif", "s.webp"}) {
+    TExportFormat format;
+    ASSERT_TRUE(FormatOfFileName(name, false, format));
+    const int64_t expected =
+        EstimateExportBytes(frames, AtQuality(50), format, 28 * int64_t(frames.PixelCount()));
+    const auto actual = int64_t(test::ReadText(Export(frames, AtQuality(50), name)).size());
+    EXPECT_GT(expected, actual * 2 / 3) << name;
+    EXPECT_LT(expected, actual * 3 / 2) << name;
+  }
   EXPECT_EQ(EstimateExportBytes(TExportFrames{}, {}, TExportFormat::Gif), -1);
   TAnimationStrip single;
   const TExportFrames one = FramesOf(MakeDrift(single, 1, 48, 32, 0));
