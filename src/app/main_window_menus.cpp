@@ -260,9 +260,8 @@ void TForm1::AddCommand(const TCommand& command, TMenus& menus, bool popup) {
 void TForm1::ApplyRules(QMenu* menu) {
   const TCommandTarget target{*editor_, this};
   for (QAction* item : menu->actions()) {
-    if (QMenu* submenu = item->menu();
-        submenu != nullptr && submenu->objectName() != "OpenRecent1") {
-      ApplyRules(submenu);
+    if (QMenu* submenu = item->menu()) {
+      ApplyRules(submenu);  // Open Recent's items have no rules: it makes them as it opens
     }
     const auto found = commandOf_.find(item);
     if (found == commandOf_.end()) {
