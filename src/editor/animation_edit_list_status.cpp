@@ -1,20 +1,15 @@
 // The cell list, the status refresh and the playback tick (the panels' texts: status_panels.cpp).
-#include <QLabel>
-#include <QPainter>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
 
 #include "editor/animation_edit.h"
-#include "platform/qt/bitmap_image.h"
 #include "platform/qt/qt_text.h"
-#include "platform/raster.h"
 #include "platform/ticks.h"
 #include "services/translate.h"
 #include "widgets/cell_list_widget.h"
 #include "widgets/preview_widget.h"
-#include "widgets/status_display.h"
-
-#include <QComboBox>
 
 namespace torvel {
 bool TAnimationEdit::IsCellPosition(int row) const {
