@@ -12,6 +12,7 @@
 
 #include "cells/animation_strip.h"
 #include "editor/animation_edit.h"
+#include "editor/command_table.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "services/services.h"
@@ -163,6 +164,42 @@ TEST_F(MainWindowTest, PasteFollowsTheClipboard) {
   window.PasteSpecialOpen();
   EXPECT_TRUE(window.Item("Automatic1")->isChecked());
   EXPECT_FALSE(window.Item("Animation1")->isEnabled());
+}
+
+// Each popup item is its Edit-menu twin: the same enable and check state in every state of the
+// editor, as both menus evaluate the one rule of the command table.
+TEST_F(MainWindowTest, PopupItemsFollowTheirTwinsRules) {
+  auto compareTwins = [this](const char* state) {
+    window.EditMenuOpen();
+    window.PopupMenuOpen();
+    int twins = 0;
+    for (const TCommand& command : Commands()) {
+      if (command.Kind != TCommand::TKind::Item || command.PopupName == nullptr) {
+        continue;
+      }
+      const QAction* main = window.Item(command.Name);
+      const QAction* popup = window.Item(command.PopupName);
+      ASSERT_NE(popup, nullptr) << command.PopupName;
+      EXPECT_EQ(popup->isEnabled(), main->isEnabled()) << command.PopupName << " " << state;
+      EXPECT_EQ(popup->isChecked(), main->isChecked()) << command.PopupName << " " << state;
+      EXPECT_EQ(popup->isCheckable(), main->isCheckable()) << command.PopupName;
+      ++twins;
+    }
+    EXPECT_EQ(twins, 9);
+  };
+  compareTwins("empty");
+  ui.ClipboardPicture = Bitmap(6, 4);
+  QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+  window.Editor()->CellList()->setCurrentRow(0);
+  compareTwins("a cell selected");
+  EXPECT_TRUE(window.Item("Cut2")->isEnabled());
+  window.Item("CopyAll2")->trigger();  // the popup runs its twin's command
+  compareTwins("an animation copied");
+  EXPECT_TRUE(window.Item("Animation2")->isEnabled());
+  window.Item("Automatic2")->trigger();
+  compareTwins("automatic paste");
+  EXPECT_TRUE(window.Item("Automatic2")->isChecked());
+  EXPECT_FALSE(window.Item("Copy2")->isEnabled());
 }
 
 TEST_F(MainWindowTest, EditingThroughMenusAndKeys) {

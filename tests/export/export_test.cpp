@@ -402,6 +402,18 @@ TEST(ExportGifColour, UnchangedPixelsStayAndLowerQualityIsSmaller) {
   }
 }
 
+// The lowest qualities still ask for palettes fit for a photograph: libimagequant's own low end
+// drops colours faster than it saves bytes, and runs taken from neighbours smear a gradient.
+TEST(ExportGifColour, TheLowestQualitiesStillKeepManyColoursRecognisable) {
+  TAnimationStrip store;
+  const TExportFrames frames = FramesOf(MakeDrift(store, 8, 96, 64, 1.0));
+  const double best = Psnr(frames, DecodeWithQt(Export(frames, {}, "best.gif")));
+  for (const int quality : {1, 20, 40}) {
+    const double psnr = Psnr(frames, DecodeWithQt(Export(frames, AtQuality(quality), "low.gif")));
+    EXPECT_GT(psnr, best - 10.0) << "quality " << quality;  // 23 dB at quality 1 on its own scale
+  }
+}
+
 // A long animation whose frames change all over is encoded in parts on the processor's cores;
 // every frame comes back in its place, and a cancel stops them all.
 TEST(ExportGifColour, LongAnimationsAreEncodedInPartsThatJoinUp) {
